@@ -1,0 +1,33 @@
+# The two set-up commands: `make play` plays the game, `make test` builds and runs the tests.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: play test deps configure build sim bench format clean
+
+play: build
+	$(BUILD)/apps/desktop/selvo $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+deps:
+	scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+sim: build
+	$(BUILD)/apps/sim/selvo-sim $(ARGS)
+
+bench: build
+	$(BUILD)/bench/engine_frame
+
+format:
+	find engine src apps tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,214 @@
+#include "DesktopWindow.h"
+
+#include <cstdlib>
+
+#include "core/AppDelegate.h"
+#include "core/ResourceFolders.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/SdlMixerAudioBackend.h"
+#include "platform/UserDefault.h"
+#include "render/Renderer.h"
+#include "render/SdlRenderBackend.h"
+#include "scene/Director.h"
+
+namespace selvo {
+
+using engine::Director;
+
+namespace {
+
+constexpr int kMouseTouchId = 0;
+// Finger ids follow the mouse's.
+constexpr int kFirstFingerId = 1;
+constexpr Uint64 kFrameMillis = 1000 / 60;
+// A frame longer than this (a debugger stop, a dragged window) counts as this long.
+constexpr float kMaxFrameSeconds = 0.25f;
+
+}  // namespace
+
+std::string localeLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string language = value;
+    const size_t cut = language.find_first_of(".@");
+    if (cut != std::string::npos) language.resize(cut);
+    if (language == "C" || language == "POSIX") return "en_US";
+    return language;
+  }
+  return "en_US";
+}
+
+DesktopWindow::DesktopWindow(DesktopOptions options) : m_options(std::move(options)) {}
+
+DesktopWindow::~DesktopWindow() {
+  m_app.reset();
+  m_renderer.reset();
+  m_backend.reset();
+  engine::UserDefault::destroyInstance();
+  engine::FileUtils::destroyInstance();
+  if (m_window) SDL_DestroyWindow(m_window);
+  SDL_Quit();
+}
+
+bool DesktopWindow::open() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "selvo: cannot start SDL: %s\n", SDL_GetError());
+    return false;
+  }
+  m_window = SDL_CreateWindow("Selvo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight),
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m_window) {
+    std::fprintf(stderr, "selvo: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  m_backend = engine::SdlRenderBackend::createForWindow(m_window);
+  if (!m_backend) {
+    std::fprintf(stderr, "selvo: cannot create a renderer: %s\n", SDL_GetError());
+    return false;
+  }
+  m_renderer = std::make_unique<engine::Renderer>(m_backend.get());
+  return true;
+}
+
+int DesktopWindow::run() {
+  if (!open()) return 1;
+
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  files->setResourceRoot(m_options.assetsDir);
+  if (!m_options.dataDir.empty()) files->setWritablePath(m_options.dataDir);
+  // Without a sound device the game goes on silently.
+  engine::AudioEngine::getInstance()->useBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+
+  Director* director = Director::getInstance();
+  engine::GLView* view = engine::GLView::create("Selvo");
+  director->setOpenGLView(view);
+  updateFrameSize();
+  m_renderer->setDesignSize({kDesignWidth, kDesignHeight});
+  director->setRenderer(m_renderer.get());
+
+  m_app = std::make_unique<AppDelegate>(m_options.language);
+  m_app->initGLContextAttrs();
+  if (!m_app->applicationDidFinishLaunching()) return 1;
+
+  Uint64 last = SDL_GetTicks64();
+  while (!m_quit && !director->isEnded()) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+    const Uint64 now = SDL_GetTicks64();
+    float dt = static_cast<float>(now - last) / 1000.0f;
+    if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
+    last = now;
+    director->mainLoop(dt);
+    const Uint64 spent = SDL_GetTicks64() - now;
+    if (spent < kFrameMillis) SDL_Delay(static_cast<Uint32>(kFrameMillis - spent));
+  }
+  // Lets the director finish its end before the application is released.
+  if (director->isEnded()) director->mainLoop(0);
+  director->setRenderer(nullptr);
+  return 0;
+}
+
+void DesktopWindow::updateFrameSize() {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(m_backend->sdlRenderer(), &w, &h);
+  engine::GLView* view = Director::getInstance()->getOpenGLView();
+  if (!m_app) {
+    view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+    return;
+  }
+  m_app->applicationScreenSizeChanged(w, h);
+}
+
+void DesktopWindow::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: m_quit = true; break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: handleMouse(event); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: handleFinger(event); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) &&
+          !event.key.repeat) {
+        Director::getInstance()->getOpenGLView()->handleKey(engine::KeyCode::KEY_BACK,
+                                                            event.type == SDL_KEYDOWN);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void DesktopWindow::handleMouse(const SDL_Event& event) {
+  // Touch screens also report synthetic mouse events; the finger events cover those.
+  if (event.type == SDL_MOUSEMOTION ? event.motion.which == SDL_TOUCH_MOUSEID
+                                    : event.button.which == SDL_TOUCH_MOUSEID)
+    return;
+  engine::GLView* view = Director::getInstance()->getOpenGLView();
+  // Window coordinates to renderer pixels (they differ on high-density screens).
+  int windowW = 0, windowH = 0;
+  SDL_GetWindowSize(m_window, &windowW, &windowH);
+  const engine::Size frame = view->getFrameSize();
+  const float sx = windowW > 0 ? frame.width / static_cast<float>(windowW) : 1.0f;
+  const float sy = windowH > 0 ? frame.height / static_cast<float>(windowH) : 1.0f;
+  if (event.type == SDL_MOUSEMOTION) {
+    if (!m_mouseDown) return;
+    view->handleTouchesMove({kMouseTouchId}, {{event.motion.x * sx, event.motion.y * sy}});
+    return;
+  }
+  if (event.button.button != SDL_BUTTON_LEFT) return;
+  const engine::Vec2 pixel(event.button.x * sx, event.button.y * sy);
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    m_mouseDown = true;
+    view->handleTouchesBegin({kMouseTouchId}, {pixel});
+  } else if (m_mouseDown) {
+    m_mouseDown = false;
+    view->handleTouchesEnd({kMouseTouchId}, {pixel});
+  }
+}
+
+void DesktopWindow::handleFinger(const SDL_Event& event) {
+  engine::GLView* view = Director::getInstance()->getOpenGLView();
+  const engine::Size frame = view->getFrameSize();
+  const int id = kFirstFingerId + static_cast<int>(event.tfinger.fingerId % 1000);
+  const engine::Vec2 pixel(event.tfinger.x * frame.width, event.tfinger.y * frame.height);
+  if (event.type == SDL_FINGERDOWN) {
+    view->handleTouchesBegin({id}, {pixel});
+  } else if (event.type == SDL_FINGERMOTION) {
+    view->handleTouchesMove({id}, {pixel});
+  } else {
+    view->handleTouchesEnd({id}, {pixel});
+  }
+}
+
+void DesktopWindow::handleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!m_inBackground && m_app) {
+        m_inBackground = true;
+        m_app->applicationDidEnterBackground();
+      }
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      if (m_inBackground && m_app) {
+        m_inBackground = false;
+        m_app->applicationWillEnterForeground();
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace selvo

@@ -1,0 +1,57 @@
+// The desktop host: an SDL2 window of 480 x 800 (resizable) with the design area
+// stretched to it, the mouse as the finger, Escape and Backspace as the back key,
+// focus changes as background and foreground, and a 60 frames per second loop.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Renderer;
+class SdlRenderBackend;
+}  // namespace engine
+
+namespace selvo {
+
+class AppDelegate;
+
+struct DesktopOptions {
+  std::string assetsDir = SELVO_DEFAULT_ASSETS;
+  std::string dataDir;  // empty: the engine's default writable folder
+  std::string language;  // empty: from the locale
+};
+
+class DesktopWindow {
+ public:
+  explicit DesktopWindow(DesktopOptions options);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  // Opens the window and runs until it is closed or the game ends. Exit status.
+  int run();
+
+ private:
+  bool open();
+  void handleEvent(const SDL_Event& event);
+  void handleMouse(const SDL_Event& event);
+  void handleFinger(const SDL_Event& event);
+  void handleWindowEvent(const SDL_WindowEvent& event);
+  void updateFrameSize();
+
+  DesktopOptions m_options;
+  SDL_Window* m_window = nullptr;
+  std::unique_ptr<engine::SdlRenderBackend> m_backend;
+  std::unique_ptr<engine::Renderer> m_renderer;
+  std::unique_ptr<AppDelegate> m_app;
+  bool m_mouseDown = false;
+  bool m_quit = false;
+  bool m_inBackground = false;
+};
+
+// The device language from LC_ALL, LC_MESSAGES or LANG ("ko_KR.UTF-8" gives "ko_KR").
+std::string localeLanguage();
+
+}  // namespace selvo

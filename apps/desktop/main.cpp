@@ -1,0 +1,34 @@
+// selvo: the game in a desktop window.
+#include <iostream>
+#include <string>
+
+#include "DesktopWindow.h"
+
+namespace {
+
+void printUsage() {
+  std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG]\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  selvo::DesktopOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--assets" && hasValue) {
+      options.assetsDir = argv[++i];
+    } else if (arg == "--data-dir" && hasValue) {
+      options.dataDir = argv[++i];
+    } else if (arg == "--lang" && hasValue) {
+      options.language = argv[++i];
+    } else {
+      printUsage();
+      return 2;
+    }
+  }
+  if (options.language.empty()) options.language = selvo::localeLanguage();
+  selvo::DesktopWindow window(options);
+  return window.run();
+}

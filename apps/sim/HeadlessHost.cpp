@@ -1,0 +1,166 @@
+#include "HeadlessHost.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <typeinfo>
+#include <vector>
+
+#include "core/AppDelegate.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/SilentAudioBackend.h"
+#include "platform/UserDefault.h"
+#include "render/PngWriter.h"
+#include "render/Renderer.h"
+#include "render/SdlRenderBackend.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "ui/KvLayer.h"
+
+namespace selvo {
+
+using engine::Director;
+
+namespace {
+
+std::string makeTemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "selvo-XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) return {};
+  return buffer.data();
+}
+
+}  // namespace
+
+std::string classNameOf(const engine::Node* node) {
+  if (!node) return {};
+  const char* mangled = typeid(*node).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : mangled;
+  std::free(demangled);
+  return name;
+}
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : m_options(std::move(options)) {
+  m_dataDir = m_options.dataDir;
+  if (m_dataDir.empty()) {
+    m_dataDir = makeTemporaryFolder();
+    m_ownsDataDir = !m_dataDir.empty();
+  }
+}
+
+HeadlessHost::~HeadlessHost() {
+  // The application's destruction releases its objects in order and ends the director.
+  m_app.reset();
+  engine::UserDefault::destroyInstance();
+  engine::FileUtils::destroyInstance();
+  if (m_ownsDataDir) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dataDir, ignored);
+  }
+}
+
+bool HeadlessHost::launch() {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  files->setResourceRoot(m_options.assetsDir);
+  files->setWritablePath(m_dataDir);
+  engine::AudioEngine::getInstance()->useBackend(std::make_unique<engine::SilentAudioBackend>());
+
+  Director* director = Director::getInstance();
+  engine::GLView* view = engine::GLView::create("Selvo");
+  view->setFrameSize(static_cast<float>(m_options.frameWidth),
+                     static_cast<float>(m_options.frameHeight));
+  director->setOpenGLView(view);
+
+  m_app = std::make_unique<AppDelegate>(m_options.language);
+  m_app->initGLContextAttrs();
+  if (!m_app->applicationDidFinishLaunching()) return false;
+  frames(1);
+  return true;
+}
+
+void HeadlessHost::frames(int count) {
+  Director* director = Director::getInstance();
+  for (int i = 0; i < count && !director->isEnded(); ++i) {
+    director->mainLoop(kFrameSeconds);
+    ++m_frames;
+  }
+}
+
+void HeadlessHost::advance(float seconds) {
+  const double target = this->seconds() + seconds - kFrameSeconds / 2;
+  while (this->seconds() < target && !isEnded()) frames(1);
+}
+
+bool HeadlessHost::isEnded() const { return Director::getInstance()->isEnded(); }
+
+engine::Vec2 HeadlessHost::toView(float x, float y) const {
+  return Director::getInstance()->getOpenGLView()->designToView(engine::Vec2(x, y));
+}
+
+void HeadlessHost::press(float x, float y, int id) {
+  Director::getInstance()->getOpenGLView()->handleTouchesBegin({id}, {toView(x, y)});
+}
+
+void HeadlessHost::move(float x, float y, int id) {
+  Director::getInstance()->getOpenGLView()->handleTouchesMove({id}, {toView(x, y)});
+}
+
+void HeadlessHost::release(float x, float y, int id) {
+  Director::getInstance()->getOpenGLView()->handleTouchesEnd({id}, {toView(x, y)});
+}
+
+void HeadlessHost::tap(float x, float y) {
+  press(x, y);
+  frames(1);
+  release(x, y);
+}
+
+void HeadlessHost::backKey() {
+  engine::GLView* view = Director::getInstance()->getOpenGLView();
+  view->handleKey(engine::KeyCode::KEY_BACK, true);
+  view->handleKey(engine::KeyCode::KEY_BACK, false);
+}
+
+void HeadlessHost::enterBackground() { m_app->applicationDidEnterBackground(); }
+void HeadlessHost::enterForeground() { m_app->applicationWillEnterForeground(); }
+void HeadlessHost::resize(int width, int height) {
+  m_app->applicationScreenSizeChanged(width, height);
+}
+
+bool HeadlessHost::screenshot(const std::string& path) {
+  Director* director = Director::getInstance();
+  const engine::Size frame = director->getOpenGLView()->getFrameSize();
+  auto backend = engine::SdlRenderBackend::createSoftware(static_cast<int>(frame.width),
+                                                          static_cast<int>(frame.height));
+  if (!backend) return false;
+  engine::Renderer renderer(backend.get());
+  renderer.setDesignSize(director->getWinSize());
+  director->setRenderer(&renderer);
+  director->drawScene();
+  director->setRenderer(nullptr);
+  std::vector<uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  if (!backend->readPixels(rgba, width, height)) return false;
+  return engine::savePng(path, rgba, width, height);
+}
+
+engine::Scene* HeadlessHost::runningScene() const {
+  return Director::getInstance()->getRunningScene();
+}
+
+std::string HeadlessHost::sceneName() const {
+  engine::Scene* scene = runningScene();
+  if (!scene) return {};
+  for (engine::Node* child : scene->getChildren())
+    if (dynamic_cast<KvLayer*>(child)) return classNameOf(child);
+  return classNameOf(scene);
+}
+
+}  // namespace selvo

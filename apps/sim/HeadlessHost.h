@@ -1,0 +1,83 @@
+// Runs the real application without a display: a fixed 1/60 s clock, a temporary (or
+// given) writable folder, the silent audio backend, input injected in design points,
+// and screenshots drawn by SDL's software renderer only when one is asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/Geometry.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace selvo {
+
+class AppDelegate;
+
+struct HeadlessOptions {
+  std::string assetsDir = SELVO_DEFAULT_ASSETS;
+  // Empty: a fresh temporary folder, removed when the host ends.
+  std::string dataDir;
+  std::string language = "en_US";
+  std::string country = "US";
+  int frameWidth = 480;
+  int frameHeight = 800;
+};
+
+class HeadlessHost {
+ public:
+  static constexpr float kFrameSeconds = 1.0f / 60;
+
+  explicit HeadlessHost(HeadlessOptions options = {});
+  ~HeadlessHost();
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  // Calls the launch hook and runs the first frame. False when launching failed.
+  bool launch();
+
+  void frames(int count);
+  // Runs whole frames until at least this much simulated time has passed.
+  void advance(float seconds);
+  double seconds() const { return m_frames * static_cast<double>(kFrameSeconds); }
+  bool isEnded() const;
+
+  // Touches and keys, design points with the origin lower left.
+  void press(float x, float y, int id = 0);
+  void move(float x, float y, int id = 0);
+  void release(float x, float y, int id = 0);
+  // Press, one frame, release.
+  void tap(float x, float y);
+  void backKey();
+
+  void enterBackground();
+  void enterForeground();
+  void resize(int width, int height);
+
+  // Draws the current frame and writes it as PNG.
+  bool screenshot(const std::string& path);
+
+  engine::Scene* runningScene() const;
+  // The class name of the running screen (the first layer of the running scene).
+  std::string sceneName() const;
+  const HeadlessOptions& options() const { return m_options; }
+  const std::string& dataDir() const { return m_dataDir; }
+  AppDelegate* app() const { return m_app.get(); }
+
+ private:
+  engine::Vec2 toView(float x, float y) const;
+
+  HeadlessOptions m_options;
+  std::string m_dataDir;
+  bool m_ownsDataDir = false;
+  std::unique_ptr<AppDelegate> m_app;
+  long m_frames = 0;
+};
+
+// The class name of a node as written in the code ("selvo::PlayScene").
+std::string classNameOf(const engine::Node* node);
+
+}  // namespace selvo

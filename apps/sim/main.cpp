@@ -1,0 +1,98 @@
+// selvo-sim: the game without a display. Runs simulated time on a fixed 1/60 s clock,
+// plays scripted input, writes screenshots and a JSON report.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "HeadlessHost.h"
+#include "SimReport.h"
+#include "SimScript.h"
+
+namespace {
+
+struct SimArgs {
+  selvo::HeadlessOptions host;
+  double seconds = 0;
+  std::string screenshot;
+  std::string scriptFile;
+  bool report = false;
+};
+
+void printUsage() {
+  std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
+               "                 [--lang LANG] [--country CC] [--data-dir DIR] [--assets DIR]\n";
+}
+
+bool parseArgs(int argc, char** argv, SimArgs& args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--report") {
+      args.report = true;
+    } else if (arg == "--seconds" && value(text)) {
+      char* end = nullptr;
+      args.seconds = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end || args.seconds < 0) return false;
+    } else if (arg == "--screenshot" && value(args.screenshot)) {
+    } else if (arg == "--script" && value(args.scriptFile)) {
+    } else if (arg == "--lang" && value(args.host.language)) {
+    } else if (arg == "--country" && value(args.host.country)) {
+    } else if (arg == "--data-dir" && value(args.host.dataDir)) {
+    } else if (arg == "--assets" && value(args.host.assetsDir)) {
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimArgs args;
+  if (!parseArgs(argc, argv, args)) {
+    printUsage();
+    return 2;
+  }
+  selvo::SimScript script;
+  if (!args.scriptFile.empty()) {
+    std::string text;
+    if (!readFile(args.scriptFile, text)) {
+      std::cerr << "selvo-sim: cannot read " << args.scriptFile << "\n";
+      return 2;
+    }
+    script = selvo::parseSimScript(text);
+    for (const std::string& error : script.errors) std::cerr << args.scriptFile << ": " << error << "\n";
+  }
+
+  selvo::HeadlessHost host(args.host);
+  if (!host.launch()) {
+    std::cerr << "selvo-sim: the application did not start\n";
+    return 1;
+  }
+  bool ok = selvo::runSimScript(script, host);
+  if (args.seconds > host.seconds()) host.advance(static_cast<float>(args.seconds - host.seconds()));
+  if (!args.screenshot.empty() && !host.screenshot(args.screenshot)) {
+    std::cerr << "selvo-sim: cannot write " << args.screenshot << "\n";
+    ok = false;
+  }
+  if (args.report) std::cout << selvo::makeSimReport(host);
+  return ok ? 0 : 1;
+}

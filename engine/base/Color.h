@@ -1,0 +1,33 @@
+// Colours: 8-bit RGB, 8-bit RGBA and float RGBA.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Color3B {
+  uint8_t r = 255, g = 255, b = 255;
+  constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
+  constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
+  static constexpr Color3B white() { return {255, 255, 255}; }
+  static constexpr Color3B black() { return {0, 0, 0}; }
+};
+
+struct Color4B {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  constexpr Color4B() = default;
+  constexpr Color4B(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa) : r(pr), g(pg), b(pb), a(pa) {}
+  constexpr Color4B(const Color3B& c, uint8_t pa) : r(c.r), g(c.g), b(c.b), a(pa) {}
+  constexpr bool operator==(const Color4B& o) const {
+    return r == o.r && g == o.g && b == o.b && a == o.a;
+  }
+};
+
+struct Color4F {
+  float r = 1, g = 1, b = 1, a = 1;
+  constexpr Color4F() = default;
+  constexpr Color4F(float pr, float pg, float pb, float pa) : r(pr), g(pg), b(pb), a(pa) {}
+  Color4B toColor4B() const;
+};
+
+}  // namespace engine

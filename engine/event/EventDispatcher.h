@@ -1,0 +1,66 @@
+// Delivers touches and keys to listeners. Listeners bound to nodes are called in
+// scene-graph order, the front-most drawn node first; fixed-priority listeners with a
+// negative priority come before them and those with a positive one after them.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "base/Ref.h"
+#include "event/Event.h"
+
+namespace engine {
+
+class EventListener;
+class Node;
+class Touch;
+
+class EventDispatcher : public Ref {
+ public:
+  EventDispatcher();
+  ~EventDispatcher() override;
+
+  // Retains the listener. It is paused until its node is running.
+  void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+  // priority must not be 0.
+  void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+  void removeEventListener(EventListener* listener);
+  void removeEventListenersForTarget(Node* target, bool recursive = false);
+  void removeAllEventListeners();
+  void pauseEventListenersForTarget(Node* target, bool recursive = false);
+  void resumeEventListenersForTarget(Node* target, bool recursive = false);
+
+  // Switches all delivery off (used while a scene transition runs).
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isEnabled() const { return enabled_; }
+
+  void dispatchEvent(Event* event);
+
+  // Input from the host, in design points. The dispatcher owns the touch records.
+  void handleTouchesBegin(const std::vector<int>& ids, const std::vector<Vec2>& design,
+                          const std::vector<Vec2>& view);
+  void handleTouchesMove(const std::vector<int>& ids, const std::vector<Vec2>& design,
+                         const std::vector<Vec2>& view);
+  void handleTouchesEnd(const std::vector<int>& ids, const std::vector<Vec2>& design,
+                        const std::vector<Vec2>& view);
+  void handleTouchesCancel(const std::vector<int>& ids, const std::vector<Vec2>& design,
+                           const std::vector<Vec2>& view);
+  void handleKey(KeyCode code, bool pressed);
+
+ private:
+  void dispatchTouchEvent(EventTouch* event);
+  void dispatchKeyboardEvent(EventKeyboard* event);
+  // Listeners of one type in calling order, retained for the duration of a dispatch.
+  std::vector<EventListener*> orderedListeners(int type);
+  void removeListenerNow(EventListener* listener);
+  std::vector<Touch*> touchesFor(const std::vector<int>& ids, const std::vector<Vec2>& design,
+                                 const std::vector<Vec2>& view, bool begin, bool end);
+
+  std::vector<EventListener*> listeners_;
+  std::map<int, Touch*> activeTouches_;
+  int dispatching_ = 0;
+  bool enabled_ = true;
+};
+
+}  // namespace engine

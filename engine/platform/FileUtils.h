@@ -1,0 +1,62 @@
+// Finding and reading resource files. Relative names are looked up in each search
+// path in order (the resource root first, then the folders added at launch); the
+// writable folder holds settings, saves and downloads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils* getInstance();
+  static void destroyInstance();
+
+  // Search paths are kept with a trailing "/". Relative paths are taken under the root.
+  void setResourceRoot(const std::string& root);
+  const std::string& getResourceRoot() const { return root_; }
+  void setSearchPaths(const std::vector<std::string>& paths);
+  // Appends (or puts right after the root); a path already present stays where it is.
+  void addSearchPath(const std::string& path, bool front = false);
+  const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+  // The first existing "<search path><name>" in search-path order; an absolute path is
+  // taken as it is. Empty when nothing exists.
+  std::string fullPathForFilename(const std::string& filename) const;
+  bool isFileExist(const std::string& filename) const;
+  bool isAbsolutePath(const std::string& path) const;
+
+  // Whole-file reads; empty when the file cannot be read.
+  std::string getStringFromFile(const std::string& filename) const;
+  std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+  // An XML property list whose root is a dictionary; empty on any error.
+  ValueMap getValueMapFromFile(const std::string& filename) const;
+  ValueMap getValueMapFromData(const char* data, size_t size) const;
+  // Writes atomically (temporary file, fsync, rename). False on any error, and then
+  // the previous file is untouched.
+  bool writeStringToFile(const std::string& content, const std::string& fullPath) const;
+  bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+
+  // With a trailing "/"; created on first use. Default $XDG_DATA_HOME/selvo
+  // (or ~/.local/share/selvo).
+  std::string getWritablePath() const;
+  void setWritablePath(const std::string& path);
+  bool createDirectory(const std::string& path) const;
+  bool removeFile(const std::string& path) const;
+
+ private:
+  FileUtils();
+  std::string resolveSearchPath(const std::string& path) const;
+  void rebuildSearchPaths();
+
+  std::string root_;
+  // The paths as the caller gave them; searchPaths_ is rebuilt from them and the root.
+  std::vector<std::string> addedPaths_;
+  std::vector<std::string> searchPaths_;
+  std::string writablePath_;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "core/AppDelegate.h"
+
+#include "core/AppManager.h"
+#include "core/ResourceFolders.h"
+#include "game/PlayScene.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "ui/KvLayer.h"
+
+bool g_pauseApp = false;
+
+namespace selvo {
+
+using engine::Director;
+
+AppDelegate::AppDelegate(std::string deviceLanguage)
+    : m_deviceLanguage(std::move(deviceLanguage)) {}
+
+AppDelegate::~AppDelegate() {
+  AppManager::purgeSharedAppManager();
+  engine::AudioEngine::getInstance()->end();
+  engine::AudioEngine::destroyInstance();
+  Director::destroyInstance();
+}
+
+void AppDelegate::initGLContextAttrs() {
+  engine::GLView::setGLContextAttrs(engine::GLContextAttrs{8, 8, 8, 8, 24, 8, 0});
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  Director* director = Director::getInstance();
+  if (!director->getOpenGLView()) {
+    engine::GLView* view = engine::GLView::create("Selvo");
+    view->setFrameSize(kDesignWidth, kDesignHeight);
+    director->setOpenGLView(view);
+  }
+  director->setProjection(Director::Projection::_2D);
+  director->setDisplayStats(false);
+  director->setAnimationInterval(kAnimationInterval);
+
+  engine::GLView* view = director->getOpenGLView();
+  const engine::Size frame = view->getFrameSize();
+  view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
+
+  AppManager* manager = AppManager::sharedAppManager();
+  addResourceFolders(frame.height);
+
+  director->setDisplayStats(false);
+  director->setAnimationInterval(kAnimationInterval);
+
+  manager->setPlayCnt(manager->getPlayCnt() + 1);
+  director->runWithScene(firstScene());
+  return true;
+}
+
+void AppDelegate::addResourceFolders(float frameHeight) {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const Resource& tier = resolutionResource(frameHeight);
+  files->addSearchPath(tier.directory);
+  Director::getInstance()->setContentScaleFactor(tier.size.height / kDesignHeight);
+  files->addSearchPath(languageResource(m_deviceLanguage).resource.directory);
+}
+
+engine::Scene* AppDelegate::firstScene() { return PlayScene::scene(); }
+
+void AppDelegate::applicationDidEnterBackground() {
+  g_pauseApp = true;
+  Director* director = Director::getInstance();
+  director->stopAnimation();
+  director->pause();
+  engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+  audio->pauseBackgroundMusic();
+  audio->pauseAllEffects();
+  audio->stopAllEffects();
+  KvLayer* main = AppManager::sharedAppManager()->getMainLayer();
+  if (director->getRunningScene() && main) main->onPause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  Director* director = Director::getInstance();
+  director->stopAnimation();
+  director->resume();
+  director->startAnimation();
+  KvLayer* main = AppManager::sharedAppManager()->getMainLayer();
+  if (director->getRunningScene() && main) main->onResume();
+}
+
+void AppDelegate::applicationScreenSizeChanged(int width, int height) {
+  engine::GLView* view = Director::getInstance()->getOpenGLView();
+  if (width <= 0 || height <= 0 || !view) return;
+  const engine::Size size(static_cast<float>(width), static_cast<float>(height));
+  if (view->getFrameSize() == size) return;
+  view->setFrameSize(size.width, size.height);
+  engine::ResolutionPolicy policy = view->getResolutionPolicy();
+  if (policy == engine::ResolutionPolicy::UNKNOWN) policy = engine::ResolutionPolicy::EXACT_FIT;
+  view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
+}
+
+}  // namespace selvo

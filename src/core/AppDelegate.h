@@ -1,0 +1,41 @@
+// The application hooks: launch (view, frame rate, resource folders, play count, first
+// scene), background and foreground, screen-size changes, and the release of the
+// application-wide objects in a fixed order at application end.
+#pragma once
+
+#include <string>
+
+#include "platform/Application.h"
+
+namespace engine {
+class Scene;
+}
+
+// True from entering the background until the host's sound-resume callback.
+extern bool g_pauseApp;
+
+namespace selvo {
+
+class AppDelegate : public engine::Application {
+ public:
+  static constexpr float kAnimationInterval = 0.016666668f;
+
+  // deviceLanguage chooses the language resource folder ("ko_KR", "en_US", ...).
+  explicit AppDelegate(std::string deviceLanguage);
+  ~AppDelegate() override;
+
+  void initGLContextAttrs() override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+  void applicationScreenSizeChanged(int width, int height) override;
+
+ private:
+  // The scene that runs first.
+  static engine::Scene* firstScene();
+  void addResourceFolders(float frameHeight);
+
+  std::string m_deviceLanguage;
+};
+
+}  // namespace selvo

@@ -1,0 +1,36 @@
+// The resource folders chosen at launch: one by screen height (every tier uses the
+// same 480 x 800 art) and one by device language.
+#pragma once
+
+#include <string>
+
+#include "base/Geometry.h"
+
+namespace selvo {
+
+constexpr float kDesignWidth = 480;
+constexpr float kDesignHeight = 800;
+
+struct Resource {
+  engine::Size size;
+  char directory[100];
+};
+
+constexpr Resource kSmallResource = {{480, 800}, "gfx/game/small"};
+constexpr Resource kMediumResource = {{480, 800}, "gfx/game/small"};
+constexpr Resource kLargeResource = {{480, 800}, "gfx/game/small"};
+constexpr Resource kDefaultLanguageResource = {{480, 800}, "gfx/game/en"};
+
+// The tier for a frame height in pixels.
+const Resource& resolutionResource(float frameHeight);
+
+struct LanguageResource {
+  const char* name;
+  Resource resource;
+};
+
+// The record of a device language ("ko_KR", "zh-hant", ...), compared on its first
+// characters ignoring case; the default record when nothing matches.
+const LanguageResource& languageResource(const std::string& deviceLanguage);
+
+}  // namespace selvo

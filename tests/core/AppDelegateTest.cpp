@@ -1,0 +1,188 @@
+#include "core/AppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "TestApp.h"
+#include "TestImages.h"
+#include "core/AppManager.h"
+#include "core/ResourceFolders.h"
+#include "platform/AudioEngine.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/SilentAudioBackend.h"
+#include "scene/Director.h"
+
+namespace {
+
+using selvo::HeadlessOptions;
+using selvo::TestApp;
+
+struct LanguageCase {
+  const char* language;
+  const char* record;
+  const char* folder;
+};
+
+TEST(ResourceFoldersTest, LanguagePrefixesChooseTheirRecord) {
+  const LanguageCase cases[] = {
+      {"ko", "Korean", "gfx/game/kor"},
+      {"KO", "Korean", "gfx/game/kor"},
+      {"ko_KR", "Korean", "gfx/game/kor"},
+      {"ja_JP", "Japanese", "gfx/game/ja"},
+      {"zh_TW", "Chinese traditional", "gfx/game/en"},
+      {"zh_HK", "Chinese traditional", "gfx/game/en"},
+      {"zh-hant", "Chinese traditional", "gfx/game/en"},
+      {"zh-Hant-TW", "Chinese traditional", "gfx/game/en"},
+      {"zh-hk", "Chinese traditional", "gfx/game/en"},
+      {"zh_CN", "Chinese simplified", "gfx/game/en"},
+      {"zh-hans", "Chinese simplified", "gfx/game/en"},
+      {"zh", "Chinese simplified", "gfx/game/en"},
+      {"es_ES", "Spanish", "gfx/game/en"},
+      {"in_ID", "Indonesian", "gfx/game/en"},
+      {"tr", "Turkish", "gfx/game/en"},
+      {"TH", "Thai", "gfx/game/en"},
+      {"pl_PL", "default", "gfx/game/en"},
+      {"", "default", "gfx/game/en"},
+      {"k", "default", "gfx/game/en"},
+  };
+  for (const LanguageCase& c : cases) {
+    const selvo::LanguageResource& r = selvo::languageResource(c.language);
+    EXPECT_STREQ(r.name, c.record) << c.language;
+    EXPECT_STREQ(r.resource.directory, c.folder) << c.language;
+  }
+}
+
+TEST(ResourceFoldersTest, EveryTierUsesTheSmallArt) {
+  for (float height : {480.0f, 800.0f, 1280.0f, 1920.0f, 2960.0f}) {
+    const selvo::Resource& tier = selvo::resolutionResource(height);
+    EXPECT_STREQ(tier.directory, "gfx/game/small");
+    EXPECT_EQ(tier.size.height, 800);
+  }
+}
+
+int countPath(const std::string& folder) {
+  const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
+  return static_cast<int>(std::count_if(paths.begin(), paths.end(), [&](const std::string& p) {
+    return p.size() >= folder.size() + 1 &&
+           p.compare(p.size() - folder.size() - 1, folder.size(), folder) == 0;
+  }));
+}
+
+TEST(LaunchTest, StartsThePlaySceneOnTheExactFitDesignArea) {
+  HeadlessOptions options;
+  options.frameWidth = 1080;
+  options.frameHeight = 1920;
+  options.language = "pl_PL";
+  TestApp app(options);
+  ASSERT_TRUE(app.launch());
+  EXPECT_EQ(app.sceneName(), "selvo::PlayScene");
+  engine::Director* director = engine::Director::getInstance();
+  engine::GLView* view = director->getOpenGLView();
+  EXPECT_EQ(view->getDesignResolutionSize(), engine::Size(480, 800));
+  EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::EXACT_FIT);
+  EXPECT_FLOAT_EQ(view->getScaleX(), 1080.0f / 480);
+  EXPECT_FLOAT_EQ(view->getScaleY(), 1920.0f / 800);
+  EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
+  EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60);
+  EXPECT_EQ(countPath("gfx/game/small"), 1);
+  EXPECT_EQ(countPath("gfx/game/en"), 1);
+  EXPECT_EQ(countPath("gfx/game/kor"), 0);
+}
+
+TEST(LaunchTest, KoreanDeviceAddsTheKoreanArtFolder) {
+  HeadlessOptions options;
+  options.language = "ko_KR";
+  TestApp app(options);
+  ASSERT_TRUE(app.launch());
+  EXPECT_EQ(countPath("gfx/game/kor"), 1);
+  EXPECT_EQ(countPath("gfx/game/en"), 0);
+}
+
+TEST(LaunchTest, EachLaunchCountsOnePlay) {
+  selvo::testing::TempFolder data;
+  for (int launch = 1; launch <= 3; ++launch) {
+    HeadlessOptions options;
+    options.dataDir = data.path();
+    TestApp app(options);
+    ASSERT_TRUE(app.launch());
+    EXPECT_EQ(selvo::AppManager::sharedAppManager()->getPlayCnt(), launch);
+  }
+}
+
+TEST(LaunchTest, ScreenSizeChangesApplyOnlyRealNewSizes) {
+  TestApp app;
+  ASSERT_TRUE(app.launch());
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  struct Case {
+    int w, h;
+    engine::Size expected;
+  };
+  const Case cases[] = {{480, 800, {480, 800}}, {0, 900, {480, 800}},  {720, -1, {480, 800}},
+                        {720, 1280, {720, 1280}}, {720, 1280, {720, 1280}}, {-5, -5, {720, 1280}}};
+  for (const Case& c : cases) {
+    app.host().resize(c.w, c.h);
+    EXPECT_EQ(view->getFrameSize(), c.expected) << c.w << " x " << c.h;
+    EXPECT_EQ(view->getDesignResolutionSize(), engine::Size(480, 800));
+  }
+  EXPECT_FLOAT_EQ(view->getScaleX(), 1.5f);
+}
+
+class MainLayerProbe : public KvLayer {
+ public:
+  static MainLayerProbe* create() {
+    auto* l = new MainLayerProbe();
+    l->init();
+    l->autorelease();
+    return l;
+  }
+  void onPause() override { ++pauses; }
+  void onResume() override { ++resumes; }
+  int pauses = 0;
+  int resumes = 0;
+};
+
+TEST(LifecycleTest, BackgroundPausesAndOnlyTheMainLayerIsTold) {
+  TestApp app;
+  ASSERT_TRUE(app.launch());
+  MainLayerProbe* main = MainLayerProbe::create();
+  MainLayerProbe* other = MainLayerProbe::create();
+  app.runningScene()->addChild(main);
+  app.runningScene()->addChild(other);
+  selvo::AppManager::sharedAppManager()->setMainLayer(main);
+  auto* audio = dynamic_cast<engine::SilentAudioBackend*>(
+      engine::AudioEngine::getInstance()->getBackend());
+  ASSERT_NE(audio, nullptr);
+  audio->clearLog();
+
+  g_pauseApp = false;
+  app.host().enterBackground();
+  EXPECT_TRUE(g_pauseApp);
+  EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+  EXPECT_EQ(main->pauses, 1);
+  EXPECT_EQ(other->pauses, 0);
+
+  app.host().enterForeground();
+  EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+  EXPECT_EQ(main->resumes, 1);
+  EXPECT_EQ(other->resumes, 0);
+  // The music waits for the host's sound-resume callback.
+  EXPECT_TRUE(g_pauseApp);
+  const auto& log = audio->getLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "bgm pause"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "bgm resume"), log.end());
+  selvo::AppManager::sharedAppManager()->setMainLayer(nullptr);
+}
+
+TEST(LifecycleTest, BackgroundWithoutMainLayerIsQuiet) {
+  TestApp app;
+  ASSERT_TRUE(app.launch());
+  app.host().enterBackground();
+  app.host().enterForeground();
+  app.frames(2);
+  EXPECT_EQ(app.sceneName(), "selvo::PlayScene");
+}
+
+}  // namespace
