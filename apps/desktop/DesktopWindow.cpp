@@ -1,8 +1,8 @@
 #include "DesktopWindow.h"
 
-#include <cstdlib>
-
+#include "DesktopPlatform.h"
 #include "core/AppDelegate.h"
+#include "host/HostCalls.h"
 #include "core/ResourceFolders.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
@@ -28,22 +28,12 @@ constexpr float kMaxFrameSeconds = 0.25f;
 
 }  // namespace
 
-std::string localeLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    std::string language = value;
-    const size_t cut = language.find_first_of(".@");
-    if (cut != std::string::npos) language.resize(cut);
-    if (language == "C" || language == "POSIX") return "en_US";
-    return language;
-  }
-  return "en_US";
-}
-
 DesktopWindow::DesktopWindow(DesktopOptions options) : m_options(std::move(options)) {}
 
 DesktopWindow::~DesktopWindow() {
+  // The platform's toasts live on the director, which the application ends.
+  host::setPlatform(nullptr);
+  m_platform.reset();
   m_app.reset();
   m_renderer.reset();
   m_backend.reset();
@@ -90,7 +80,9 @@ int DesktopWindow::run() {
   m_renderer->setDesignSize({kDesignWidth, kDesignHeight});
   director->setRenderer(m_renderer.get());
 
-  m_app = std::make_unique<AppDelegate>(m_options.language);
+  m_platform = std::make_unique<DesktopPlatform>(m_options.language, m_options.country);
+  host::setPlatform(m_platform.get());
+  m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return 1;
 

@@ -16,11 +16,13 @@ class SdlRenderBackend;
 namespace selvo {
 
 class AppDelegate;
+class DesktopPlatform;
 
 struct DesktopOptions {
   std::string assetsDir = SELVO_DEFAULT_ASSETS;
   std::string dataDir;  // empty: the engine's default writable folder
   std::string language;  // empty: from the locale
+  std::string country;   // empty: from the language
 };
 
 class DesktopWindow {
@@ -45,13 +47,11 @@ class DesktopWindow {
   SDL_Window* m_window = nullptr;
   std::unique_ptr<engine::SdlRenderBackend> m_backend;
   std::unique_ptr<engine::Renderer> m_renderer;
+  std::unique_ptr<DesktopPlatform> m_platform;
   std::unique_ptr<AppDelegate> m_app;
   bool m_mouseDown = false;
   bool m_quit = false;
   bool m_inBackground = false;
 };
-
-// The device language from LC_ALL, LC_MESSAGES or LANG ("ko_KR.UTF-8" gives "ko_KR").
-std::string localeLanguage();
 
 }  // namespace selvo

@@ -7,7 +7,7 @@
 namespace {
 
 void printUsage() {
-  std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG]\n";
+  std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n";
 }
 
 }  // namespace
@@ -23,12 +23,13 @@ int main(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (arg == "--lang" && hasValue) {
       options.language = argv[++i];
+    } else if (arg == "--country" && hasValue) {
+      options.country = argv[++i];
     } else {
       printUsage();
       return 2;
     }
   }
-  if (options.language.empty()) options.language = selvo::localeLanguage();
   selvo::DesktopWindow window(options);
   return window.run();
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "core/AppDelegate.h"
+#include "core/kvutils.h"
+#include "host/HostCalls.h"
+#include "host/RecordingPlatform.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
@@ -57,6 +60,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : m_options(std::move(option
 HeadlessHost::~HeadlessHost() {
   // The application's destruction releases its objects in order and ends the director.
   m_app.reset();
+  host::setPlatform(nullptr);
   engine::UserDefault::destroyInstance();
   engine::FileUtils::destroyInstance();
   if (m_ownsDataDir) {
@@ -77,7 +81,14 @@ bool HeadlessHost::launch() {
                      static_cast<float>(m_options.frameHeight));
   director->setOpenGLView(view);
 
-  m_app = std::make_unique<AppDelegate>(m_options.language);
+  m_platform = std::make_unique<host::RecordingPlatform>();
+  m_platform->setAnswer("getLanguage", m_options.language);
+  m_platform->setAnswer("getCountry", m_options.country);
+  m_platform->setAnswer("gdpr_getCountry", m_options.country);
+  host::setPlatform(m_platform.get());
+  kvutils::fixClockSeed(m_options.seed);
+
+  m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return false;
   frames(1);

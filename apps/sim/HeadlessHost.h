@@ -3,6 +3,7 @@
 // and screenshots drawn by SDL's software renderer only when one is asked for.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace engine {
 class Node;
 class Scene;
 }  // namespace engine
+
+namespace host {
+class RecordingPlatform;
+}
 
 namespace selvo {
 
@@ -23,6 +28,8 @@ struct HeadlessOptions {
   std::string dataDir;
   std::string language = "en_US";
   std::string country = "US";
+  // Every seeding of the game's random generator uses this.
+  uint32_t seed = 1;
   int frameWidth = 480;
   int frameHeight = 800;
 };
@@ -66,6 +73,8 @@ class HeadlessHost {
   const HeadlessOptions& options() const { return m_options; }
   const std::string& dataDir() const { return m_dataDir; }
   AppDelegate* app() const { return m_app.get(); }
+  // The host as the game sees it: answers the device values, records every call.
+  host::RecordingPlatform& platform() { return *m_platform; }
 
  private:
   engine::Vec2 toView(float x, float y) const;
@@ -73,6 +82,7 @@ class HeadlessHost {
   HeadlessOptions m_options;
   std::string m_dataDir;
   bool m_ownsDataDir = false;
+  std::unique_ptr<host::RecordingPlatform> m_platform;
   std::unique_ptr<AppDelegate> m_app;
   long m_frames = 0;
 };

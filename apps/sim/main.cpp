@@ -23,7 +23,8 @@ struct SimArgs {
 
 void printUsage() {
   std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
-               "                 [--lang LANG] [--country CC] [--data-dir DIR] [--assets DIR]\n";
+               "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
+               "                 [--assets DIR]\n";
 }
 
 bool parseArgs(int argc, char** argv, SimArgs& args) {
@@ -41,6 +42,11 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       char* end = nullptr;
       args.seconds = std::strtod(text.c_str(), &end);
       if (end == text.c_str() || *end || args.seconds < 0) return false;
+    } else if (arg == "--seed" && value(text)) {
+      char* end = nullptr;
+      const unsigned long seed = std::strtoul(text.c_str(), &end, 10);
+      if (end == text.c_str() || *end) return false;
+      args.host.seed = static_cast<uint32_t>(seed);
     } else if (arg == "--screenshot" && value(args.screenshot)) {
     } else if (arg == "--script" && value(args.scriptFile)) {
     } else if (arg == "--lang" && value(args.host.language)) {

@@ -2,6 +2,7 @@
 // A target's actions can be paused and resumed as a whole.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +19,8 @@ class ActionManager : public Ref {
   ActionManager();
   ~ActionManager() override;
 
-  // Retains the action and starts it on target.
+  // Retains the action and starts it on target. A target that already has actions keeps
+  // its paused state; `paused` applies to a new target. Removing an action stops it.
   void addAction(Action* action, Node* target, bool paused);
   void removeAllActions();
   void removeAllActionsFromTarget(Node* target);
@@ -37,11 +39,20 @@ class ActionManager : public Ref {
  private:
   struct Element;
   Element* find(const Node* target) const;
+  // Marks a running action as removed and stops it; its reference goes in removeFinished().
+  void retire(Element& element, size_t index);
+  void retireAll(Element& element);
+  void stepElement(Element& element, float dt);
+  // Releases removed actions and forgets targets that have none.
   void removeFinished();
 
   std::unordered_map<const Node*, std::unique_ptr<Element>> elements_;
   std::vector<const Node*> order_;
   bool updating_ = false;
+  // Above zero while actions run or stop; removeFinished() waits until it drops to zero.
+  int busy_ = 0;
+  // Counts updates; actions added during update n first step in update n + 1.
+  uint64_t frame_ = 0;
 };
 
 }  // namespace engine

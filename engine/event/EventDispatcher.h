@@ -9,10 +9,10 @@
 #include "base/Geometry.h"
 #include "base/Ref.h"
 #include "event/Event.h"
+#include "event/EventListener.h"
 
 namespace engine {
 
-class EventListener;
 class Node;
 class Touch;
 
@@ -49,15 +49,28 @@ class EventDispatcher : public Ref {
   void handleKey(KeyCode code, bool pressed);
 
  private:
+  using Listeners = std::vector<EventListener*>;
+
   void dispatchTouchEvent(EventTouch* event);
   void dispatchKeyboardEvent(EventKeyboard* event);
-  // Listeners of one type in calling order, retained for the duration of a dispatch.
-  std::vector<EventListener*> orderedListeners(int type);
+  // Offers began touches one at a time; returns those no listener swallowed.
+  std::vector<Touch*> offerBeganTouches(const Listeners& oneByOne, EventTouch* event);
+  void sendToClaimers(const Listeners& oneByOne, EventTouch* event);
+  void sendToAllAtOnce(const Listeners& allAtOnce, const std::vector<Touch*>& touches,
+                       EventTouch* event);
+  // Listeners of one type in calling order, each retained; the caller releases them.
+  Listeners orderedListeners(EventListener::Type type) const;
   void removeListenerNow(EventListener* listener);
-  std::vector<Touch*> touchesFor(const std::vector<int>& ids, const std::vector<Vec2>& design,
-                                 const std::vector<Vec2>& view, bool begin, bool end);
+  void removeDeadListeners();
+  void setPausedForTarget(Node* target, bool recursive, bool paused);
+  void dispatchTouches(EventTouch::EventCode code, const std::vector<Touch*>& touches);
+  void endTouches(EventTouch::EventCode code, const std::vector<int>& ids,
+                  const std::vector<Vec2>& design, const std::vector<Vec2>& view);
+  void forgetClaims(const std::vector<Touch*>& touches);
 
-  std::vector<EventListener*> listeners_;
+  // In order of registration; removed listeners stay here, unregistered, until the
+  // outermost dispatch returns.
+  Listeners listeners_;
   std::map<int, Touch*> activeTouches_;
   int dispatching_ = 0;
   bool enabled_ = true;

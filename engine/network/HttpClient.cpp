@@ -18,8 +18,16 @@ std::once_flag gCurlInit;
 
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kUserAgent = "selvo";
-// The worker also wakes up on its own now and then, in case a wakeup is lost.
+// The longest the worker waits on sockets; send() and destroy wake it at once.
 constexpr int kPollTimeoutMs = 1000;
+
+HttpResponse responseTo(const HttpRequest& request) {
+  HttpResponse response;
+  response.url = request.url;
+  response.tag = request.tag;
+  response.userData = request.userData;
+  return response;
+}
 
 }  // namespace
 
@@ -66,10 +74,7 @@ struct HttpClient::Transfer {
   }
 
   HttpResponse respond(CURLcode result) {
-    HttpResponse response;
-    response.url = request.url;
-    response.tag = request.tag;
-    response.userData = request.userData;
+    HttpResponse response = responseTo(request);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.responseCode);
     if (result != CURLE_OK) {
       if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
@@ -135,7 +140,7 @@ void HttpClient::send(HttpRequest request) {
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   if (!multi_) {
-    fail(*transfer, "HTTP is not available");
+    fail(*transfer, "libcurl could not be set up");
     return;
   }
   if (!worker_.joinable()) {
@@ -199,10 +204,7 @@ void HttpClient::finishTransfers() {
 }
 
 void HttpClient::fail(Transfer& transfer, const std::string& error) {
-  HttpResponse response;
-  response.url = transfer.request.url;
-  response.tag = transfer.request.tag;
-  response.userData = transfer.request.userData;
+  HttpResponse response = responseTo(transfer.request);
   response.error = error;
   post(std::move(response), std::move(transfer.request.onComplete));
 }

@@ -63,6 +63,10 @@ class GLView : public Ref {
   ResolutionPolicy policy_ = ResolutionPolicy::EXACT_FIT;
   float scaleX_ = 1;
   float scaleY_ = 1;
+  // Where the design area's top-left corner lies in the frame, in pixels.
+  Vec2 viewportOffset_;
+  Size visibleSize_{480, 800};
+  Vec2 visibleOrigin_;
 };
 
 }  // namespace engine

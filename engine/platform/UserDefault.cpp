@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 UserDefault* gInstance = nullptr;
+// Just inside the int64 range, so converting a double below it is well defined.
+constexpr double kLargestWhole = 9.2e18;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -35,12 +37,13 @@ bool parseInt64(const std::string& text, int64_t& out) {
   return true;
 }
 
+// Settings hold finite numbers only; "inf" and "nan" read as bad text.
 bool parseDouble(const std::string& text, double& out) {
   const std::string s = trimmed(text);
   if (s.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size()) return false;
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
@@ -49,8 +52,8 @@ bool parseDouble(const std::string& text, double& out) {
 bool parseWhole(const std::string& text, int64_t& out) {
   if (parseInt64(text, out)) return true;
   double v = 0;
-  if (!parseDouble(text, v) || !std::isfinite(v)) return false;
-  if (v < -9.2e18 || v > 9.2e18) return false;
+  if (!parseDouble(text, v)) return false;
+  if (v < -kLargestWhole || v > kLargestWhole) return false;
   out = static_cast<int64_t>(v);
   return true;
 }

@@ -43,8 +43,8 @@ class Renderer {
   void drawSolidRect(const Rect& r, const Color4B& color, const AffineTransform& t);
   void drawSolidPolygon(const Vec2* points, int count, const Color4B& color,
                         const AffineTransform& t);
-  void drawPolyLine(const Vec2* points, int count, bool closed, const Color4B& color,
-                    float width, const AffineTransform& t);
+  void drawPolyLine(const Vec2* points, int count, bool closed, const Color4B& color, float width,
+                    const AffineTransform& t);
   void drawCircle(const Vec2& centre, float radius, const Color4B& color, float width,
                   const AffineTransform& t);
   void drawSolidCircle(const Vec2& centre, float radius, const Color4B& color,
@@ -58,11 +58,21 @@ class Renderer {
   Vec2 toView(const Vec2& designPoint) const;
 
  private:
+  // Re-reads the backend's size; the window may have been resized.
+  void updateViewTransform();
+  // Sends the scratch vertices and indices to the backend as untextured triangles.
+  void flushScratch();
+  void appendLineQuad(const Vec2& from, const Vec2& to, float halfWidth, const Color4B& color);
+
   RenderBackend* backend_;
   Size design_{480, 800};
+  // Design points to backend pixels, y flipped.
+  AffineTransform view_;
+  Size viewSize_;
   std::vector<AffineTransform> matrices_{AffineTransform::identity()};
   std::vector<Vertex> scratchVertices_;
   std::vector<int> scratchIndices_;
+  std::vector<Vec2> scratchPoints_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 class ActionManager;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -77,6 +78,10 @@ class Director {
   void setNextScene();
   bool isInTransition() const;
 
+  // A node drawn over every scene (the desktop's toasts); retained, not updated.
+  void setNotificationNode(Node* node);
+  Node* getNotificationNode() const { return notificationNode_; }
+
   // Hosts hook this to learn that the director has ended (for cleanup order).
   void setEndHandler(std::function<void()> handler) { endHandler_ = std::move(handler); }
 
@@ -84,6 +89,12 @@ class Director {
   Director();
   ~Director();
   void purge();
+  // Ends the running scene (and a transition's in-scene) and drops the pending one.
+  void endScenes();
+  // The hooks of a scene that leaves for good.
+  void exitScene(Scene* scene);
+  // Empties the managers while they can still be reached, then frees them.
+  void releaseManagers();
 
   GLView* view_ = nullptr;
   Renderer* renderer_ = nullptr;
@@ -91,6 +102,7 @@ class Director {
   ActionManager* actionManager_ = nullptr;
   EventDispatcher* eventDispatcher_ = nullptr;
   Scene* runningScene_ = nullptr;
+  Node* notificationNode_ = nullptr;
   Scene* nextScene_ = nullptr;
   bool sendCleanupToScene_ = false;
   bool ended_ = false;

@@ -63,7 +63,7 @@ class Scheduler : public Ref {
   struct UpdateEntry;
 
   TargetEntry& entryFor(void* target, bool paused);
-  void addTimer(std::unique_ptr<Timer> timer, bool paused);
+  void addTimer(std::unique_ptr<Timer> timer, void* target, bool paused);
   Timer* findTimer(const void* target, SEL_SCHEDULE selector, const std::string& key) const;
   void removeTimer(Timer* timer);
   void runUpdates(float dt);

@@ -1,11 +1,14 @@
 #include "core/AppDelegate.h"
 
+#include "config/VarList.h"
 #include "core/AppManager.h"
 #include "core/ResourceFolders.h"
+#include "core/kvutils.h"
 #include "game/PlayScene.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
+#include "promo/CrossManager.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "ui/KvLayer.h"
@@ -16,11 +19,10 @@ namespace selvo {
 
 using engine::Director;
 
-AppDelegate::AppDelegate(std::string deviceLanguage)
-    : m_deviceLanguage(std::move(deviceLanguage)) {}
-
 AppDelegate::~AppDelegate() {
   AppManager::purgeSharedAppManager();
+  VarList::purgeSharedVarLIst();
+  CrossManager::purgeCrossManager();
   engine::AudioEngine::getInstance()->end();
   engine::AudioEngine::destroyInstance();
   Director::destroyInstance();
@@ -46,6 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
 
   AppManager* manager = AppManager::sharedAppManager();
+  kvutils::srand();
   addResourceFolders(frame.height);
 
   director->setDisplayStats(false);
@@ -61,10 +64,20 @@ void AppDelegate::addResourceFolders(float frameHeight) {
   const Resource& tier = resolutionResource(frameHeight);
   files->addSearchPath(tier.directory);
   Director::getInstance()->setContentScaleFactor(tier.size.height / kDesignHeight);
-  files->addSearchPath(languageResource(m_deviceLanguage).resource.directory);
+  const std::string language = VarList::getInstance()->getSVR_VAR_Language();
+  files->addSearchPath(languageResource(language).resource.directory);
 }
 
-engine::Scene* AppDelegate::firstScene() { return PlayScene::scene(); }
+// Until the consent and menu screens exist every launch opens the play field.
+engine::Scene* AppDelegate::firstScene() {
+  AppManager* manager = AppManager::sharedAppManager();
+  const std::string language = VarList::getInstance()->getSVR_VAR_Language();
+  const bool koreanWithoutAgreement = kvutils::iequals(language.substr(0, 2), "ko") &&
+                                      !manager->getAgree();
+  if (!koreanWithoutAgreement)
+    CrossManager::getInstance()->setNotiOnKoreanAppname(manager->getstringDataStr("appname"));
+  return PlayScene::scene();
+}
 
 void AppDelegate::applicationDidEnterBackground() {
   g_pauseApp = true;

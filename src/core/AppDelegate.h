@@ -3,8 +3,6 @@
 // application-wide objects in a fixed order at application end.
 #pragma once
 
-#include <string>
-
 #include "platform/Application.h"
 
 namespace engine {
@@ -20,8 +18,7 @@ class AppDelegate : public engine::Application {
  public:
   static constexpr float kAnimationInterval = 0.016666668f;
 
-  // deviceLanguage chooses the language resource folder ("ko_KR", "en_US", ...).
-  explicit AppDelegate(std::string deviceLanguage);
+  AppDelegate() = default;
   ~AppDelegate() override;
 
   void initGLContextAttrs() override;
@@ -33,9 +30,7 @@ class AppDelegate : public engine::Application {
  private:
   // The scene that runs first.
   static engine::Scene* firstScene();
-  void addResourceFolders(float frameHeight);
-
-  std::string m_deviceLanguage;
+  static void addResourceFolders(float frameHeight);
 };
 
 }  // namespace selvo

@@ -1,10 +1,17 @@
 #include "core/AppManager.h"
 
+#include <json/json.h>
+
 #include <ctime>
 #include <string>
 
+#include "battle/KvPlayGameMessage.h"
+#include "battle/PlayerDataInfo.h"
+#include "config/VarList.h"
+#include "core/kvutils.h"
 #include "platform/AudioEngine.h"
 #include "platform/UserDefault.h"
+#include "save/SaveData.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -24,6 +31,7 @@ constexpr const char* kKeyYoutubeShown = "ytbshwn";
 constexpr const char* kKeyPlayCount = "plcnt";
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
 void setBool(const char* key, bool value) {
   store()->setBoolForKey(key, value);
@@ -56,21 +64,51 @@ void AppManager::purgeSharedAppManager() {
 
 AppManager::AppManager() {
   startInfo = new StartInfo();
+  saveData = new SaveData();
   engine::AudioEngine::getInstance()->setBackgroundMusicVolume(kBackgroundMusicVolume);
 }
 
 AppManager::~AppManager() {
-  engine::Director::getInstance()->getScheduler()->unschedule(schedule_selector(AppManager::tick),
-                                                              this);
+  soundUnLoad();
+  m_playGame.removeKvPlayGameListener(this);
+  m_playGame.setKvPlayGameListener({});
+  engine::safeRelease(m_myPlayerData);
+  engine::safeRelease(m_oppPlayerData);
+  delete m_sounds;
+  m_sounds = nullptr;
+  delete m_strings;
+  m_strings = nullptr;
+  m_playGame.dispatchHeld = true;
+  scheduler()->unschedule(schedule_selector(AppManager::tick), this);
+  scheduler()->unschedule(schedule_selector(AppManager::gameMessageTimer), this);
+  PlayGameBridge::s_kvPlayGameMessageArr.clear();
+  delete saveData;
+  saveData = nullptr;
   delete startInfo;
   startInfo = nullptr;
 }
 
 bool AppManager::init() {
   svrTimeMs = (static_cast<int64_t>(std::time(nullptr)) + kClockOffsetSeconds) * 1000;
+  m_playGame.dispatchHeld = false;
+  VarList::getInstance()->setInitVar();
+  m_myPlayerData = new PlayerDataInfo();
+  m_oppPlayerData = new PlayerDataInfo();
+  m_playGame.addKvPlayGameListener(this);
+  soundLoad();
+  stringLoad();
+  kvutils::srand();
+  crossFilled = loginInvited = inviteReceived = titleActive = playActive = false;
+  m_playGame.signedIn = false;
+  loadSaveData();
+  m_myPlayerData->win = saveData->getWin();
+  m_myPlayerData->draw = saveData->getDraw();
+  m_myPlayerData->lose = saveData->getLose();
   setYoutubeShowOn(true);
-  engine::Director::getInstance()->getScheduler()->schedule(
-      schedule_selector(AppManager::tick), this, kTickInterval, engine::kRepeatForever, 0, false);
+  scheduler()->schedule(schedule_selector(AppManager::tick), this, kTickInterval,
+                        engine::kRepeatForever, 0, false);
+  scheduler()->schedule(schedule_selector(AppManager::gameMessageTimer), this,
+                        PlayGameBridge::kDrainInterval, engine::kRepeatForever, 0, false);
   return true;
 }
 
@@ -101,5 +139,76 @@ void AppManager::setAchivRegistered(int index, bool registered) {
 }
 int AppManager::getPlayCnt() { return store()->getIntegerForKey(kKeyPlayCount, 0); }
 void AppManager::setPlayCnt(int count) { setInt(kKeyPlayCount, count); }
+
+bool AppManager::soundLoad() {
+  if (!m_sounds) m_sounds = new SoundBank();
+  return m_sounds->load();
+}
+
+bool AppManager::soundUnLoad() { return m_sounds ? m_sounds->unload() : true; }
+
+int AppManager::playSoundEffect(const char* key) {
+  return m_sounds ? m_sounds->play(key, getSoundOn()) : 0;
+}
+
+void AppManager::stopSoundEffect(int id) { engine::AudioEngine::getInstance()->stopEffect(id); }
+void AppManager::stopBackgroundTrack() {
+  engine::AudioEngine::getInstance()->stopBackgroundMusic();
+}
+void AppManager::soundResume() { engine::AudioEngine::getInstance()->resumeBackgroundMusic(); }
+
+bool AppManager::stringLoad() {
+  if (!m_strings) m_strings = new StringTable();
+  return m_strings->load(VarList::getInstance()->getSVR_VAR_Language());
+}
+
+std::string AppManager::getstringDataStr(const char* id) const {
+  return m_strings ? m_strings->get(id) : std::string();
+}
+
+bool AppManager::saveSaveData() { return saveData->saveToFile(); }
+bool AppManager::loadSaveData() { return saveData->loadFromFile(); }
+
+void AppManager::setMyWinLose() {
+  Json::Value request(Json::objectValue);
+  request["command"] = "changejavadata";
+  request["value"] = saveData->toJsonStr();
+  kvPlayGameMessage(request);
+}
+
+void AppManager::sendMyWinLose() {
+  Json::Value message(Json::objectValue);
+  message["command"] = "sendsavedata";
+  message["win"] = m_myPlayerData->win;
+  message["lose"] = m_myPlayerData->lose;
+  message["ver"] = kProtocolVersion;
+  message["country"] = VarList::getInstance()->getSVR_VAR_Country();
+  Json::Value request(Json::objectValue);
+  request["command"] = "sendmessage";
+  request["ret_msg"] = Json::StyledWriter().write(message);
+  kvPlayGameMessage(request);
+}
+
+void AppManager::addKvPlayGameListener(KvPlayGameListener* listener) {
+  m_playGame.addKvPlayGameListener(listener);
+}
+void AppManager::removeKvPlayGameListener(KvPlayGameListener* listener) {
+  m_playGame.removeKvPlayGameListener(listener);
+}
+PlayGameBridge::ListenerList AppManager::getKvPlayGameListener() const {
+  return m_playGame.getKvPlayGameListener();
+}
+void AppManager::setKvPlayGameListener(PlayGameBridge::ListenerList listeners) {
+  m_playGame.setKvPlayGameListener(std::move(listeners));
+}
+void AppManager::KvPlayGameMessageEnd(const std::string& text) {
+  m_playGame.KvPlayGameMessageEnd(text);
+}
+void AppManager::gameMessageTimer(float dt) { m_playGame.gameMessageTimer(dt); }
+
+void AppManager::onLoginInvited() { loginInvited = true; }
+
+// Opening a title screen from other screens comes with the title screen itself.
+void AppManager::onInvited() { inviteReceived = true; }
 
 }  // namespace selvo

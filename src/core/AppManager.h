@@ -1,28 +1,38 @@
 // The one application-wide object: user settings (each setter flushes the settings
-// store at once), the millisecond clock every screen reads, the start record and the
-// screen that receives pause and resume notifications. Created on first use by the
-// launch hook, released once at application end.
+// store at once), the millisecond clock every screen reads, the sound effects and the
+// string table, the save record, the two player-data records, the play-game bridge with
+// its listener list, and the screen that receives pause and resume notifications.
+// Created on first use by the launch hook, released once at application end.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/Ref.h"
+#include "battle/KvPlayGameListener.h"
+#include "battle/PlayGameBridge.h"
+#include "core/SoundBank.h"
+#include "core/StringTable.h"
 
 class KvLayer;
 
 namespace selvo {
+
+class PlayerDataInfo;
+class SaveData;
 
 struct StartInfo {
   bool hostFlag = false;  // the local player starts the game
   int32_t startValue = 0;
 };
 
-class AppManager : public engine::Ref {
+class AppManager : public engine::Ref, public KvPlayGameListener {
  public:
   static constexpr float kTickInterval = 0.016666668f;
   // The clock runs on UTC+9 wall time.
   static constexpr int64_t kClockOffsetSeconds = 32400;
   static constexpr float kBackgroundMusicVolume = 0.05f;
+  static constexpr int kProtocolVersion = 3;
 
   static AppManager* sharedAppManager();
   static void purgeSharedAppManager();
@@ -30,6 +40,7 @@ class AppManager : public engine::Ref {
   bool init();
   void tick(float dt);
 
+  // Settings.
   bool getMusicOn();
   void setMusicOn(bool on);
   bool getSoundOn();
@@ -49,17 +60,63 @@ class AppManager : public engine::Ref {
   int getPlayCnt();
   void setPlayCnt(int count);
 
+  // Sound effects and the background channel.
+  bool soundLoad();
+  bool soundUnLoad();
+  int playSoundEffect(const char* key);
+  void stopSoundEffect(int id);
+  void stopBackgroundTrack();
+  void soundResume();
+
+  // Texts of the device language.
+  bool stringLoad();
+  std::string getstringDataStr(const char* id) const;
+
+  // The save record and its file.
+  bool saveSaveData();
+  bool loadSaveData();
+  // Hands the save record to the host's cloud save.
+  void setMyWinLose();
+  // Tells the opponent our battle record.
+  void sendMyWinLose();
+
+  // Play-game listeners and events.
+  void addKvPlayGameListener(KvPlayGameListener* listener);
+  void removeKvPlayGameListener(KvPlayGameListener* listener);
+  PlayGameBridge::ListenerList getKvPlayGameListener() const;
+  void setKvPlayGameListener(PlayGameBridge::ListenerList listeners);
+  void KvPlayGameMessageEnd(const std::string& text);
+  void gameMessageTimer(float dt);
+  PlayGameBridge& playGame() { return m_playGame; }
+
+  void onLoginInvited() override;
+  void onInvited() override;
+
   KvLayer* getMainLayer() const { return m_mainLayer; }
   void setMainLayer(KvLayer* layer) { m_mainLayer = layer; }
+  PlayerDataInfo* getMyPlayerData() const { return m_myPlayerData; }
+  PlayerDataInfo* getOppPlayerData() const { return m_oppPlayerData; }
 
   int64_t svrTimeMs = 0;
   StartInfo* startInfo = nullptr;
+  SaveData* saveData = nullptr;
+
+  bool crossFilled = false;
+  bool loginInvited = false;
+  bool inviteReceived = false;
+  bool titleActive = false;
+  bool playActive = false;
 
  private:
   AppManager();
   ~AppManager() override;
 
   KvLayer* m_mainLayer = nullptr;
+  PlayerDataInfo* m_myPlayerData = nullptr;
+  PlayerDataInfo* m_oppPlayerData = nullptr;
+  SoundBank* m_sounds = nullptr;
+  StringTable* m_strings = nullptr;
+  PlayGameBridge m_playGame;
 };
 
 }  // namespace selvo

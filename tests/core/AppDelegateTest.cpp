@@ -14,6 +14,7 @@
 #include "platform/GLView.h"
 #include "platform/SilentAudioBackend.h"
 #include "scene/Director.h"
+#include "ui/KvLayer.h"
 
 namespace {
 

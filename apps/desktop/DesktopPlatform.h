@@ -1,0 +1,55 @@
+// The host as a desktop offers it: device language and country from the locale (or the
+// command line), toasts drawn over the scene, links opened in the browser, share copied
+// to the clipboard. There are no ads and no play-game service on a desktop.
+#pragma once
+
+#include <string>
+
+#include "host/NullPlatform.h"
+
+namespace selvo {
+
+class ToastOverlay;
+
+struct DesktopLinks {
+  std::string storePage = "https://play.google.com/store/apps/details?id=";
+  std::string makerStorePage = "https://play.google.com/store/apps/dev?id=korvane";
+  std::string makerVideoChannel = "https://www.youtube.com/@korvane";
+};
+
+class DesktopPlatform : public host::NullPlatform {
+ public:
+  // language: "ko_KR"; country: "KR". Empty values are taken from the locale.
+  DesktopPlatform(std::string language, std::string country, DesktopLinks links = {});
+  ~DesktopPlatform() override;
+
+  void makeToast(const std::string& message) override;
+  void goMarketApp(int store, const std::string& packageId) override;
+  void goGoogleKorvane() override;
+  void goKorvane(int store) override;
+  void goKorvaneYouTube() override;
+  void openUrl(const std::string& url) override;
+  void goshare(int store) override;
+  std::string getCountry() override { return m_country; }
+  std::string getLanguage() override { return m_language; }
+  std::string gdpr_getCountry() override { return m_country; }
+  void gdpr_openUrl(const std::string& url) override { openUrl(url); }
+  void cross_goMarketApp(int store, const std::string& packageId) override {
+    goMarketApp(store, packageId);
+  }
+
+ private:
+  std::string m_language;
+  std::string m_country;
+  DesktopLinks m_links;
+  ToastOverlay* m_toasts;
+};
+
+// The device language from LC_ALL, LC_MESSAGES or LANG ("ko_KR.UTF-8" gives "ko_KR").
+std::string localeLanguage();
+// The country part of a language code ("ko_KR" gives "KR"); empty when there is none.
+std::string countryOfLanguage(const std::string& language);
+// Starts xdg-open on a web address without a shell; false for anything but http(s).
+bool openInBrowser(const std::string& url);
+
+}  // namespace selvo

@@ -1,0 +1,74 @@
+// The render backend on SDL2's renderer: on a window for the desktop game, or SDL's
+// software renderer on an RGBA surface for headless frames and screenshots (no display,
+// no GPU, no SDL_Init needed). Textures are uploaded on first draw and again when their
+// pixels change; the backend owns those uploads and frees them with itself or with
+// the texture, whichever goes first.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend {
+ public:
+  // A renderer on the window, accelerated when possible, software otherwise. Null on failure.
+  static std::unique_ptr<SdlRenderBackend> createForWindow(SDL_Window* window);
+  // Draws through a renderer that the caller keeps; it must outlive the backend.
+  static std::unique_ptr<SdlRenderBackend> createForRenderer(SDL_Renderer* renderer);
+  // Headless: a software renderer on a width x height RGBA surface. Null on failure.
+  static std::unique_ptr<SdlRenderBackend> createSoftware(int width = 480, int height = 800);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+  Size getViewSize() const override;
+  void beginFrame(const Color4B& clear) override;
+  void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                     const int* indices, int indexCount, BlendFunc blend) override;
+  // Rectangles that are only rotated, scaled or mirrored take SDL's copy path.
+  void drawQuad(Texture2D* texture, const Vertex corners[4], BlendFunc blend) override;
+  void pushClip(const Rect& pixels) override;
+  void popClip() override;
+  // Presents on a window; headless frames stay on the surface.
+  void endFrame() override;
+  // On a window, read before endFrame: a presented frame may be gone.
+  bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void releaseTexture(void* handle) override;
+
+ private:
+  struct Upload {
+    Texture2D* texture = nullptr;
+    // Null when SDL refused the texture; it is then not tried again.
+    SDL_Texture* sdl = nullptr;
+    unsigned revision = 0;
+  };
+
+  SdlRenderBackend(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface);
+  SDL_Texture* textureFor(Texture2D* texture);
+  Upload* upload(Texture2D* texture);
+  bool copyRectangle(Texture2D* texture, const Vertex corners[4], BlendFunc blend);
+  bool fillRectangle(const Vertex corners[4], BlendFunc blend);
+  void applyClip();
+
+  SDL_Renderer* renderer_;
+  bool ownsRenderer_;
+  // The headless target; null on a window.
+  SDL_Surface* surface_;
+  std::unordered_map<const Upload*, std::unique_ptr<Upload>> uploads_;
+  std::vector<Rect> clips_;
+  // True while the clip stack leaves nothing to draw on.
+  bool clippedAway_ = false;
+};
+
+}  // namespace engine

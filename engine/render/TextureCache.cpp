@@ -1,0 +1,107 @@
+#include "render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "platform/FileUtils.h"
+#include "render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+TextureCache* g_instance = nullptr;
+
+// Decodes an image file into RGBA rows from the top; null on any failure.
+Texture2D* loadTexture(const std::string& fullPath) {
+  SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return nullptr;
+  const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+  std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(rgba->h));
+  if (SDL_LockSurface(rgba) == 0) {
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y)
+      std::memcpy(pixels.data() + rowBytes * y, src + static_cast<size_t>(rgba->pitch) * y,
+                  rowBytes);
+    SDL_UnlockSurface(rgba);
+  } else {
+    pixels.clear();
+  }
+  const int width = rgba->w;
+  const int height = rgba->h;
+  SDL_FreeSurface(rgba);
+  return Texture2D::createWithPixels(width, height, std::move(pixels));
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+  if (!g_instance) g_instance = new TextureCache();
+  return g_instance;
+}
+
+void TextureCache::destroyInstance() {
+  delete g_instance;
+  g_instance = nullptr;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+  if (filename.empty()) return nullptr;
+  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
+  if (fullPath.empty()) return nullptr;
+  if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
+  Texture2D* texture = loadTexture(fullPath);
+  if (!texture) return nullptr;
+  texture->retain();
+  textures_.emplace(fullPath, texture);
+  return texture;
+}
+
+Texture2D* TextureCache::addImageFromPixels(const std::string& key, int width, int height,
+                                            std::vector<uint8_t> rgba) {
+  if (Texture2D* cached = getTextureForKey(key)) return cached;
+  Texture2D* texture = Texture2D::createWithPixels(width, height, std::move(rgba));
+  if (!texture) return nullptr;
+  texture->retain();
+  textures_.emplace(key, texture);
+  return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+  auto it = textures_.find(key);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) return;
+  Texture2D* texture = it->second;
+  textures_.erase(it);
+  texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->getReferenceCount() == 1) {
+      it->second->release();
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::removeAllTextures() {
+  std::unordered_map<std::string, Texture2D*> old;
+  old.swap(textures_);
+  for (auto& entry : old) entry.second->release();
+}
+
+}  // namespace engine

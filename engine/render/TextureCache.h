@@ -1,0 +1,42 @@
+// The loaded images, shared by every sprite that shows them. Files are found through
+// FileUtils and decoded with SDL_image (PNG, JPEG, WEBP); each is kept under its full
+// path until it is removed. Generated textures are kept under a key of the caller's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+class TextureCache {
+ public:
+  static TextureCache* getInstance();
+  static void destroyInstance();
+
+  // The cached texture of a file, loaded on first use. Null when the file is missing or
+  // cannot be decoded.
+  Texture2D* addImage(const std::string& filename);
+  // A texture of RGBA pixels kept under key; a key already present returns its texture.
+  // Null when the size does not match the pixels.
+  Texture2D* addImageFromPixels(const std::string& key, int width, int height,
+                                std::vector<uint8_t> rgba);
+  // By full path or pixel key; null when not cached.
+  Texture2D* getTextureForKey(const std::string& key) const;
+  void removeTextureForKey(const std::string& key);
+  // Drops the textures nothing else holds.
+  void removeUnusedTextures();
+  void removeAllTextures();
+  size_t getTextureCount() const { return textures_.size(); }
+
+ private:
+  TextureCache() = default;
+  ~TextureCache();
+
+  std::unordered_map<std::string, Texture2D*> textures_;
+};
+
+}  // namespace engine

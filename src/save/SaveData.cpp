@@ -1,0 +1,163 @@
+#include "save/SaveData.h"
+
+#include <json/json.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/kvutils.h"
+#include "platform/UserDefault.h"
+#include "save/SaveFileKey.h"
+#include "save/UVarEncrypt.h"
+
+namespace selvo {
+
+namespace {
+
+constexpr const char* kVarWin = "SVDT_WIN";
+constexpr const char* kVarDraw = "SVDT_DRAW";
+constexpr const char* kVarLose = "SVDT_LOSE";
+constexpr const char* kVarSurvivalBest = "SVDT_BSCR";
+constexpr const char* kVarStarTotal = "SVDT_B33SCR";
+constexpr const char* kVarScoreTotal = "SVDT_SSSCRTTLPNT";
+constexpr const char* kVarQuestIndex = "SVDT_QSTIDX";
+constexpr const char* kVarClearQuestIndex = "SVDT_CLRQSTIDX";
+constexpr const char* kVarStageOneRunBlocks = "SVDT_STGORMVBCNT";
+constexpr const char* kVarSurvivalRemoved = "SVDT_SVLRMCNT";
+
+constexpr const char* kJsonWin = "m_win";
+constexpr const char* kJsonDraw = "m_draw";
+constexpr const char* kJsonLose = "m_lose";
+constexpr const char* kJsonSurvivalBest = "s_score";
+constexpr const char* kJsonStarTotal = "s_tstar";
+constexpr const char* kJsonScoreTotal = "s_tscore";
+constexpr const char* kJsonQuestIndex = "stageidx";
+constexpr const char* kJsonClearQuestIndex = "clrIndex";
+
+// The 32-bit members in the order of the JSON form; the 64-bit total stands apart.
+struct SavedInt {
+  const char* var;
+  const char* json;
+  int initial;  // on a fresh installation; a JSON form without the member reads 0
+};
+constexpr SavedInt kSavedInts[] = {
+    {kVarWin, kJsonWin, 0},
+    {kVarDraw, kJsonDraw, 0},
+    {kVarLose, kJsonLose, 0},
+    {kVarSurvivalBest, kJsonSurvivalBest, 0},
+    {kVarStarTotal, kJsonStarTotal, 0},
+    {kVarQuestIndex, kJsonQuestIndex, 0},
+    {kVarClearQuestIndex, kJsonClearQuestIndex, -1},
+};
+
+std::string stageScoreKey(int stage) { return "SVDT_SSSCRP" + std::to_string(stage); }
+std::string stageStarKey(int stage) { return "SVDT_SSSP" + std::to_string(stage); }
+
+void setSetting(const std::string& key, int value) {
+  engine::UserDefault* store = engine::UserDefault::getInstance();
+  store->setIntegerForKey(key.c_str(), value);
+  store->flush();
+}
+
+// Outside JSON: anything but an integer within range reads as 0.
+int intMember(const Json::Value& object, const char* key) {
+  const Json::Value& member = object[key];
+  return member.isInt() ? member.asInt() : 0;
+}
+
+long long int64Member(const Json::Value& object, const char* key) {
+  const Json::Value& member = object[key];
+  return member.isInt64() ? static_cast<long long>(member.asInt64()) : 0;
+}
+
+// XOR is its own inverse, so one pass both masks and unmasks.
+void applyMask(std::vector<char>& bytes) {
+  for (char& byte : bytes) byte = static_cast<char>(static_cast<uint8_t>(byte) ^ kSaveFileMask);
+}
+
+}  // namespace
+
+SaveData::SaveData() : vars_(std::make_unique<UVarEncrypt>()) {
+  for (const SavedInt& member : kSavedInts) vars_->SetVarInt32(member.var, member.initial);
+  vars_->SetVarInt64(kVarScoreTotal, 0);
+  vars_->SetVarInt32(kVarStageOneRunBlocks, 0);
+  vars_->SetVarInt32(kVarSurvivalRemoved, 0);
+}
+
+SaveData::~SaveData() = default;
+
+int SaveData::getWin() const { return vars_->GetVarInt32(kVarWin); }
+void SaveData::setWin(int v) { vars_->SetVarInt32(kVarWin, v); }
+int SaveData::getDraw() const { return vars_->GetVarInt32(kVarDraw); }
+void SaveData::setDraw(int v) { vars_->SetVarInt32(kVarDraw, v); }
+int SaveData::getLose() const { return vars_->GetVarInt32(kVarLose); }
+void SaveData::setLose(int v) { vars_->SetVarInt32(kVarLose, v); }
+int SaveData::getSingleSurvivalPoint() const { return vars_->GetVarInt32(kVarSurvivalBest); }
+void SaveData::setSingleSurvivalPoint(int v) { vars_->SetVarInt32(kVarSurvivalBest, v); }
+int SaveData::getSingleStageStarTotalPoint() const { return vars_->GetVarInt32(kVarStarTotal); }
+void SaveData::setSingleStageStarTotalPoint(int v) { vars_->SetVarInt32(kVarStarTotal, v); }
+long long SaveData::getSingleStageScoreTotalPoint() const {
+  return vars_->GetVarInt64(kVarScoreTotal);
+}
+void SaveData::setSingleStageScoreTotalPoint(long long v) { vars_->SetVarInt64(kVarScoreTotal, v); }
+int SaveData::getQuestIndex() const { return vars_->GetVarInt32(kVarQuestIndex); }
+void SaveData::setQuestIndex(int v) { vars_->SetVarInt32(kVarQuestIndex, v); }
+int SaveData::getClearQuestIndex() const { return vars_->GetVarInt32(kVarClearQuestIndex); }
+void SaveData::setClearQuestIndex(int v) { vars_->SetVarInt32(kVarClearQuestIndex, v); }
+int SaveData::getStage_One_remove_BlockCnt() const {
+  return vars_->GetVarInt32(kVarStageOneRunBlocks);
+}
+void SaveData::setStage_One_remove_BlockCnt(int v) { vars_->SetVarInt32(kVarStageOneRunBlocks, v); }
+int SaveData::getSurvival_removeBlockCnt() const { return vars_->GetVarInt32(kVarSurvivalRemoved); }
+void SaveData::setSurvival_removeBlockCnt(int v) { vars_->SetVarInt32(kVarSurvivalRemoved, v); }
+
+int SaveData::getSingleStageScorePoint(int stage) const {
+  return engine::UserDefault::getInstance()->getIntegerForKey(stageScoreKey(stage).c_str(), 0);
+}
+
+void SaveData::setSingleStageScorePoint(int stage, int v) { setSetting(stageScoreKey(stage), v); }
+
+int SaveData::getSingleStageStarPoint(int stage) const {
+  return engine::UserDefault::getInstance()->getIntegerForKey(stageStarKey(stage).c_str(), 0);
+}
+
+void SaveData::setSingleStageStarPoint(int stage, int v) { setSetting(stageStarKey(stage), v); }
+
+std::string SaveData::toJsonStr() const {
+  Json::Value root(Json::objectValue);
+  for (const SavedInt& member : kSavedInts) root[member.json] = vars_->GetVarInt32(member.var);
+  root[kJsonScoreTotal] = Json::Int64(vars_->GetVarInt64(kVarScoreTotal));
+  return Json::StyledWriter().write(root);
+}
+
+bool SaveData::setData(const std::string& json) {
+  Json::Value root;
+  if (!Json::Reader().parse(json, root, false) || !root.isObject()) return false;
+  for (const SavedInt& member : kSavedInts) {
+    vars_->SetVarInt32(member.var, intMember(root, member.json));
+  }
+  vars_->SetVarInt64(kVarScoreTotal, int64Member(root, kJsonScoreTotal));
+  return true;
+}
+
+bool SaveData::saveToFile() const {
+  const std::string json = toJsonStr();
+  std::vector<char> bytes(json.c_str(), json.c_str() + std::strlen(json.c_str()));
+  applyMask(bytes);
+  return kvutils::saveFile(kFileName, bytes.data(), static_cast<int>(bytes.size()));
+}
+
+bool SaveData::loadFromFile() {
+  unsigned long length = 0;
+  unsigned char* stored = kvutils::loadFile(kFileName, "rb", &length);
+  if (!stored) return false;
+  std::vector<char> bytes(stored, stored + length);
+  delete[] stored;
+  applyMask(bytes);
+  // The JSON text ends at the first zero byte, if any.
+  const std::string json(bytes.data(), strnlen(bytes.data(), bytes.size()));
+  return setfromJsonString(json);
+}
+
+}  // namespace selvo
