@@ -42,7 +42,7 @@ constexpr float kMoveDistance = 24;
 constexpr int kRatioRounds = 7;
 constexpr int kRatioFrames = 200;
 
-struct SpriteSpec {
+struct SpritePlacement {
   float x, y, rotation;
   uint8_t opacity;
   int texture;
@@ -65,15 +65,15 @@ std::vector<uint8_t> texturePixels(int index) {
   return rgba;
 }
 
-std::vector<SpriteSpec> spriteSpecs() {
+std::vector<SpritePlacement> spritePlacements() {
   std::mt19937 random(1234);
   std::uniform_real_distribution<float> x(16, kWidth - 16), y(16, kHeight - 16), angle(0, 360);
   std::uniform_int_distribution<int> opacity(64, 255), texture(0, kTextures - 1);
-  std::vector<SpriteSpec> specs;
+  std::vector<SpritePlacement> placements;
   for (int i = 0; i < kSprites; ++i)
-    specs.push_back({x(random), y(random), angle(random), static_cast<uint8_t>(opacity(random)),
-                     texture(random)});
-  return specs;
+    placements.push_back({x(random), y(random), angle(random),
+                          static_cast<uint8_t>(opacity(random)), texture(random)});
+  return placements;
 }
 
 class EngineWorld {
@@ -89,9 +89,9 @@ class EngineWorld {
     for (int i = 0; i < kTextures; ++i)
       textures.push_back(engine::TextureCache::getInstance()->addImageFromPixels(
           "bench" + std::to_string(i), kTextureSize, kTextureSize, texturePixels(i)));
-    const std::vector<SpriteSpec> specs = spriteSpecs();
+    const std::vector<SpritePlacement> placements = spritePlacements();
     for (int i = 0; i < kSprites; ++i) {
-      const SpriteSpec& s = specs[i];
+      const SpritePlacement& s = placements[i];
       engine::Sprite* sprite = engine::Sprite::createWithTexture(textures[s.texture]);
       sprite->setPosition(s.x, s.y);
       sprite->setRotation(s.rotation);
@@ -137,7 +137,7 @@ class BareWorld {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       textures_.push_back(t);
     }
-    specs_ = spriteSpecs();
+    placements_ = spritePlacements();
   }
   ~BareWorld() {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
@@ -146,10 +146,10 @@ class BareWorld {
   }
 
   void frame() {
-    for (int i = 0; i < kRotating; ++i) specs_[i].rotation += 360 / kSpinSeconds * kFrame;
+    for (int i = 0; i < kRotating; ++i) placements_[i].rotation += 360 / kSpinSeconds * kFrame;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    for (const SpriteSpec& s : specs_) {
+    for (const SpritePlacement& s : placements_) {
       SDL_Texture* t = textures_[s.texture];
       SDL_SetTextureAlphaMod(t, s.opacity);
       const SDL_Rect dst{static_cast<int>(s.x) - kTextureSize / 2,
@@ -164,7 +164,7 @@ class BareWorld {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;
-  std::vector<SpriteSpec> specs_;
+  std::vector<SpritePlacement> placements_;
 };
 
 template <typename World>
@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
     engineBest = std::min(engineBest, secondsPerFrame(engine));
     bareBest = std::min(bareBest, secondsPerFrame(bare));
   }
-  std::printf("engine %.1f us, bare %.1f us\n", engineBest * 1e6, bareBest * 1e6);
+  std::printf("engine %.1f us, bare %.1f us (%u timer calls)\n", engineBest * 1e6, bareBest * 1e6,
+              engine.ticks());
   std::printf("ratio %.3f\n", engineBest / bareBest);
   return 0;
 }

@@ -11,7 +11,13 @@
 #include "platform/UserDefault.h"
 #include "render/Renderer.h"
 #include "render/SdlRenderBackend.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListener.h"
+#include "event/Touch.h"
 #include "scene/Director.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace selvo {
 
@@ -85,6 +91,7 @@ int DesktopWindow::run() {
   m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return 1;
+  if (m_options.traceInput) installInputTrace();
 
   Uint64 last = SDL_GetTicks64();
   while (!m_quit && !director->isEnded()) {
@@ -102,6 +109,27 @@ int DesktopWindow::run() {
   if (director->isEnded()) director->mainLoop(0);
   director->setRenderer(nullptr);
   return 0;
+}
+
+void DesktopWindow::installInputTrace() {
+  // After the scene's own listeners, so a line means the scene was offered the input.
+  constexpr int kAfterTheScene = 1;
+  auto print = [](const char* phase, const std::vector<engine::Touch*>& touches) {
+    for (const engine::Touch* t : touches)
+      std::printf("touch %s %.0f %.0f\n", phase, t->getLocation().x, t->getLocation().y);
+    std::fflush(stdout);
+  };
+  auto* touches = engine::EventListenerTouchAllAtOnce::create();
+  touches->onTouchesBegan = [print](const auto& t, engine::Event*) { print("began", t); };
+  touches->onTouchesEnded = [print](const auto& t, engine::Event*) { print("ended", t); };
+  auto* keys = engine::EventListenerKeyboard::create();
+  keys->onKeyPressed = [](engine::KeyCode code, engine::Event*) {
+    std::printf("key %d pressed\n", static_cast<int>(code));
+    std::fflush(stdout);
+  };
+  engine::EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  dispatcher->addEventListenerWithFixedPriority(touches, kAfterTheScene);
+  dispatcher->addEventListenerWithFixedPriority(keys, kAfterTheScene);
 }
 
 void DesktopWindow::updateFrameSize() {

@@ -23,6 +23,8 @@ struct DesktopOptions {
   std::string dataDir;  // empty: the engine's default writable folder
   std::string language;  // empty: from the locale
   std::string country;   // empty: from the language
+  // Prints every touch and key the running scene is handed, one line each.
+  bool traceInput = false;
 };
 
 class DesktopWindow {
@@ -42,6 +44,7 @@ class DesktopWindow {
   void handleFinger(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
   void updateFrameSize();
+  void installInputTrace();
 
   DesktopOptions m_options;
   SDL_Window* m_window = nullptr;

@@ -7,7 +7,8 @@
 namespace {
 
 void printUsage() {
-  std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n";
+  std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n"
+               "             [--trace-input]\n";
 }
 
 }  // namespace
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (arg == "--lang" && hasValue) {
       options.language = argv[++i];
+    } else if (arg == "--trace-input") {
+      options.traceInput = true;
     } else if (arg == "--country" && hasValue) {
       options.country = argv[++i];
     } else {

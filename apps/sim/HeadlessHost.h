@@ -51,6 +51,7 @@ class HeadlessHost {
   void advance(float seconds);
   double seconds() const { return m_frames * static_cast<double>(kFrameSeconds); }
   bool isEnded() const;
+  bool isLaunched() const { return m_app != nullptr; }
 
   // Touches and keys, design points with the origin lower left.
   void press(float x, float y, int id = 0);

@@ -3,6 +3,8 @@
 #include <json/json.h>
 
 #include "HeadlessHost.h"
+#include "core/AppManager.h"
+#include "save/SaveData.h"
 
 namespace selvo {
 
@@ -12,6 +14,12 @@ std::string makeSimReport(const HeadlessHost& host) {
   report["seconds"] = host.seconds();
   report["language"] = host.options().language;
   report["country"] = host.options().country;
+  // The save record as the game would write it.
+  if (AppManager* manager = host.isLaunched() ? AppManager::sharedAppManager() : nullptr) {
+    Json::Value save;
+    if (Json::Reader().parse(manager->saveData->toJsonStr(), save) && save.isObject())
+      report["save"] = save;
+  }
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "  ";
   builder["precision"] = 6;

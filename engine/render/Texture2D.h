@@ -14,7 +14,7 @@ class RenderBackend;
 
 class Texture2D : public Ref {
  public:
-  // Null when the size is not positive or the pixel count does not match.
+  // Autoreleased; null when the size is not positive or the pixel count does not match.
   static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
   ~Texture2D() override;
 

@@ -98,7 +98,7 @@ void Scheduler::runTimers(float dt) {
     t->elapsed += dt;
     if (t->elapsed + kTimeTolerance < t->threshold()) continue;
     const float handed = static_cast<float>(t->elapsed);
-    t->elapsed -= t->threshold();
+    t->elapsed = 0;
     ++t->fired;
     // Settled before the call: the callback may unschedule or reschedule this very timer.
     if (t->isLastFiring()) t->removed = true;

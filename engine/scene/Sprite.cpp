@@ -9,10 +9,8 @@ namespace engine {
 
 namespace {
 
-// Every factory gives a sprite, empty when its source is missing.
-template <typename Init>
-Sprite* makeSprite(Sprite* sprite, Init init) {
-  init(sprite);
+// Every factory gives a sprite, an empty one when its source is missing.
+Sprite* autoreleased(Sprite* sprite) {
   sprite->autorelease();
   return sprite;
 }
@@ -33,17 +31,21 @@ Sprite::~Sprite() {
 }
 
 Sprite* Sprite::create() {
-  return makeSprite(new Sprite(), [](Sprite* s) { s->init(); });
+  auto* s = new Sprite();
+  s->init();
+  return autoreleased(s);
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-  return makeSprite(new Sprite(), [&](Sprite* s) { s->initWithFile(filename); });
+  auto* s = new Sprite();
+  s->initWithFile(filename);
+  return autoreleased(s);
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-  return makeSprite(new Sprite(), [&](Sprite* s) {
-    s->initWithTexture(TextureCache::getInstance()->addImage(filename), rect);
-  });
+  auto* s = new Sprite();
+  s->initWithTexture(TextureCache::getInstance()->addImage(filename), rect);
+  return autoreleased(s);
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -51,11 +53,15 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-  return makeSprite(new Sprite(), [&](Sprite* s) { s->initWithTexture(texture, rect); });
+  auto* s = new Sprite();
+  s->initWithTexture(texture, rect);
+  return autoreleased(s);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-  return makeSprite(new Sprite(), [&](Sprite* s) { s->initWithSpriteFrame(frame); });
+  auto* s = new Sprite();
+  s->initWithSpriteFrame(frame);
+  return autoreleased(s);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
