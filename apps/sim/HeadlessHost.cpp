@@ -61,6 +61,7 @@ HeadlessHost::~HeadlessHost() {
   // The application's destruction releases its objects in order and ends the director.
   m_app.reset();
   host::setPlatform(nullptr);
+  kvutils::useClockSeed();
   engine::UserDefault::destroyInstance();
   engine::FileUtils::destroyInstance();
   if (m_ownsDataDir) {

@@ -67,7 +67,8 @@ bool parseDict(const XMLElement* element, ValueMap& out) {
     if (!valueElement) return false;
     Value value;
     if (!parseValue(valueElement, value)) return false;
-    out[key->GetText() ? key->GetText() : ""] = std::move(value);
+    // A key repeated in the file keeps its first value.
+    out.emplace(key->GetText() ? key->GetText() : "", std::move(value));
     key = valueElement;
   }
   return true;

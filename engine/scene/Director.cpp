@@ -5,7 +5,10 @@
 #include "event/EventDispatcher.h"
 #include "platform/GLView.h"
 #include "render/Renderer.h"
+#include "render/TextureCache.h"
+#include "scene/BMFontCache.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrame.h"
 #include "scene/Scheduler.h"
 #include "scene/Transition.h"
 
@@ -34,6 +37,10 @@ void Director::destroyInstance() {
   d->endScenes();
   safeRelease(d->notificationNode_);
   AutoreleasePool::getInstance().clear();
+  // Cached frames, fonts and textures belong to this run of the director.
+  SpriteFrameCache::destroyInstance();
+  BMFontCache::destroyInstance();
+  TextureCache::destroyInstance();
   d->releaseManagers();
   safeRelease(d->view_);
   g_director = nullptr;

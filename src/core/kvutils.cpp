@@ -47,6 +47,8 @@ void fixClockSeed(uint32_t seed) {
   s_fixedClockSeed = seed;
 }
 
+void useClockSeed() { s_clockSeedFixed = false; }
+
 uint32_t srand() {
   const uint32_t seed =
       s_clockSeedFixed ? s_fixedClockSeed : static_cast<uint32_t>(std::time(nullptr));

@@ -13,8 +13,10 @@ namespace kvutils {
 // Seeds from the wall clock in whole seconds (low 32 bits), or from the seed fixed with
 // fixClockSeed; returns the seed used.
 uint32_t srand();
-// Headless runs and tests replay the same game: srand() then always uses this seed.
+// Headless runs and tests replay the same game: srand() then always uses this seed,
+// until useClockSeed() brings the clock back.
 void fixClockSeed(uint32_t seed);
+void useClockSeed();
 void srand(uint32_t seed);
 uint32_t rand();
 

@@ -43,7 +43,8 @@ TouchSprite::TouchSprite() {
 }
 
 TouchSprite::~TouchSprite() {
-  getEventDispatcher()->removeEventListener(m_listener);
+  if (engine::EventDispatcher* dispatcher = getEventDispatcher())
+    dispatcher->removeEventListener(m_listener);
   engine::safeRelease(m_listener);
 }
 
