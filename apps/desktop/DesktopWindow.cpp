@@ -1,9 +1,15 @@
 #include "DesktopWindow.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "DesktopPlatform.h"
 #include "core/AppDelegate.h"
-#include "host/HostCalls.h"
 #include "core/ResourceFolders.h"
+#include "event/EventDispatcher.h"
+#include "event/EventListener.h"
+#include "event/Touch.h"
+#include "host/HostCalls.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
@@ -11,13 +17,7 @@
 #include "platform/UserDefault.h"
 #include "render/Renderer.h"
 #include "render/SdlRenderBackend.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
 #include "scene/Director.h"
-
-#include <cstdio>
-#include <vector>
 
 namespace selvo {
 

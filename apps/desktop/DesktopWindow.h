@@ -20,7 +20,7 @@ class DesktopPlatform;
 
 struct DesktopOptions {
   std::string assetsDir = SELVO_DEFAULT_ASSETS;
-  std::string dataDir;  // empty: the engine's default writable folder
+  std::string dataDir;   // empty: the engine's default writable folder
   std::string language;  // empty: from the locale
   std::string country;   // empty: from the language
   // Prints every touch and key the running scene is handed, one line each.

@@ -11,9 +11,9 @@ namespace {
 
 bool parseKind(const std::string& word, SimCommand::Kind& kind) {
   static const std::pair<const char*, SimCommand::Kind> kKinds[] = {
-      {"tap", SimCommand::Kind::TAP},         {"press", SimCommand::Kind::PRESS},
-      {"move", SimCommand::Kind::MOVE},       {"release", SimCommand::Kind::RELEASE},
-      {"back", SimCommand::Kind::BACK},       {"shot", SimCommand::Kind::SHOT}};
+      {"tap", SimCommand::Kind::TAP},   {"press", SimCommand::Kind::PRESS},
+      {"move", SimCommand::Kind::MOVE}, {"release", SimCommand::Kind::RELEASE},
+      {"back", SimCommand::Kind::BACK}, {"shot", SimCommand::Kind::SHOT}};
   for (const auto& [name, k] : kKinds) {
     if (word == name) {
       kind = k;

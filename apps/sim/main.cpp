@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     script = selvo::parseSimScript(text);
-    for (const std::string& error : script.errors) std::cerr << args.scriptFile << ": " << error << "\n";
+    for (const std::string& error : script.errors)
+      std::cerr << args.scriptFile << ": " << error << "\n";
   }
 
   selvo::HeadlessHost host(args.host);
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = selvo::runSimScript(script, host);
-  if (args.seconds > host.seconds()) host.advance(static_cast<float>(args.seconds - host.seconds()));
+  if (args.seconds > host.seconds())
+    host.advance(static_cast<float>(args.seconds - host.seconds()));
   if (!args.screenshot.empty() && !host.screenshot(args.screenshot)) {
     std::cerr << "selvo-sim: cannot write " << args.screenshot << "\n";
     ok = false;

@@ -8,8 +8,8 @@
 #include "render/TextureCache.h"
 #include "scene/BMFontCache.h"
 #include "scene/Scene.h"
-#include "scene/SpriteFrame.h"
 #include "scene/Scheduler.h"
+#include "scene/SpriteFrame.h"
 #include "scene/Transition.h"
 
 namespace engine {

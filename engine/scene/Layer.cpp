@@ -25,9 +25,7 @@ bool Layer::init() {
   return true;
 }
 
-LayerColor::LayerColor() {
-  cascadeOpacity_ = false;
-}
+LayerColor::LayerColor() { cascadeOpacity_ = false; }
 
 LayerColor* LayerColor::create() {
   LayerColor* l = new LayerColor();

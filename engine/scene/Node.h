@@ -140,8 +140,7 @@ class Node : public Ref {
   void schedule(SEL_SCHEDULE selector, float interval);
   void schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay);
   void scheduleOnce(SEL_SCHEDULE selector, float delay);
-  void schedule(const std::function<void(float)>& callback, float interval,
-                const std::string& key);
+  void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
   void scheduleOnce(const std::function<void(float)>& callback, float delay,
                     const std::string& key);
   void unschedule(SEL_SCHEDULE selector);

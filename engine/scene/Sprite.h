@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "scene/Node.h"
 #include "render/RenderBackend.h"
+#include "scene/Node.h"
 
 namespace engine {
 

@@ -72,8 +72,8 @@ void AppDelegate::addResourceFolders(float frameHeight) {
 engine::Scene* AppDelegate::firstScene() {
   AppManager* manager = AppManager::sharedAppManager();
   const std::string language = VarList::getInstance()->getSVR_VAR_Language();
-  const bool koreanWithoutAgreement = kvutils::iequals(language.substr(0, 2), "ko") &&
-                                      !manager->getAgree();
+  const bool koreanWithoutAgreement =
+      kvutils::iequals(language.substr(0, 2), "ko") && !manager->getAgree();
   if (!koreanWithoutAgreement)
     CrossManager::getInstance()->setNotiOnKoreanAppname(manager->getstringDataStr("appname"));
   return PlayScene::scene();

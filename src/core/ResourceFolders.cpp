@@ -24,11 +24,11 @@ struct Prefix {
 
 // Checked in this order after Korean, Japanese and Chinese.
 const Prefix kOtherLanguages[] = {
-    {"es", 2, {"Spanish", kEnglishArt}},     {"ru", 2, {"Russian", kEnglishArt}},
-    {"pt", 2, {"Portuguese", kEnglishArt}},  {"de", 2, {"German", kEnglishArt}},
-    {"fr", 2, {"French", kEnglishArt}},      {"it", 2, {"Italian", kEnglishArt}},
-    {"th", 2, {"Thai", kEnglishArt}},        {"in", 2, {"Indonesian", kEnglishArt}},
-    {"vi", 2, {"Vietnamese", kEnglishArt}},  {"hi", 2, {"Hindi", kEnglishArt}},
+    {"es", 2, {"Spanish", kEnglishArt}},    {"ru", 2, {"Russian", kEnglishArt}},
+    {"pt", 2, {"Portuguese", kEnglishArt}}, {"de", 2, {"German", kEnglishArt}},
+    {"fr", 2, {"French", kEnglishArt}},     {"it", 2, {"Italian", kEnglishArt}},
+    {"th", 2, {"Thai", kEnglishArt}},       {"in", 2, {"Indonesian", kEnglishArt}},
+    {"vi", 2, {"Vietnamese", kEnglishArt}}, {"hi", 2, {"Hindi", kEnglishArt}},
     {"tr", 2, {"Turkish", kEnglishArt}},
 };
 

@@ -13,7 +13,8 @@ bool SoundBank::load() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(kTableFile);
     if (!path.empty()) {
-      for (const auto& [key, value] : files->getValueMapFromFile(path)) m_names->emplace(key, value);
+      for (const auto& [key, value] : files->getValueMapFromFile(path))
+        m_names->emplace(key, value);
     }
   }
   if (!m_loaded) {
@@ -49,7 +50,7 @@ int SoundBank::play(const char* key, bool soundOn) const {
   if (name == m_names->end()) return 0;
   if (!soundOn) return 0;
   return engine::AudioEngine::getInstance()->playEffect(effectPath(name->second.asString()), false,
-                                                         1.0f);
+                                                        1.0f);
 }
 
 }  // namespace selvo

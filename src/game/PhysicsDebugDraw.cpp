@@ -31,15 +31,14 @@ void PhysicsDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCoun
   engine::Vec2 points[kMaxPolygonVertices];
   const int n = std::min<int>(vertexCount, kMaxPolygonVertices);
   for (int i = 0; i < n; ++i) points[i] = {vertices[i].x * m_ratio, vertices[i].y * m_ratio};
-  m_renderer->drawSolidPolygon(points, n, toColor(color, kSolidFillAlpha),
-                               m_renderer->getMatrix());
+  m_renderer->drawSolidPolygon(points, n, toColor(color, kSolidFillAlpha), m_renderer->getMatrix());
   m_renderer->drawPolyLine(points, n, true, toColor(color), kLineWidth, m_renderer->getMatrix());
 }
 
 void PhysicsDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
   if (!m_renderer) return;
-  m_renderer->drawCircle({center.x * m_ratio, center.y * m_ratio}, radius * m_ratio,
-                         toColor(color), kLineWidth, m_renderer->getMatrix());
+  m_renderer->drawCircle({center.x * m_ratio, center.y * m_ratio}, radius * m_ratio, toColor(color),
+                         kLineWidth, m_renderer->getMatrix());
 }
 
 void PhysicsDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
@@ -55,7 +54,8 @@ void PhysicsDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const
 
 void PhysicsDebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
   if (!m_renderer) return;
-  const engine::Vec2 points[2] = {{p1.x * m_ratio, p1.y * m_ratio}, {p2.x * m_ratio, p2.y * m_ratio}};
+  const engine::Vec2 points[2] = {{p1.x * m_ratio, p1.y * m_ratio},
+                                  {p2.x * m_ratio, p2.y * m_ratio}};
   m_renderer->drawPolyLine(points, 2, false, toColor(color), kLineWidth, m_renderer->getMatrix());
 }
 

@@ -14,13 +14,13 @@ namespace {
 // Both loops are wound clockwise: Box2D's chain edges collide only from the right of
 // their direction, and the first edge must stay the one along y = 0.
 constexpr engine::Vec2 kWallLoop[] = {{kFieldRight, kFieldFloor},
-                                {kFieldLeft, kFieldFloor},
-                                {kFieldLeft, kFieldCeiling},
-                                {kFieldRight, kFieldCeiling}};
+                                      {kFieldLeft, kFieldFloor},
+                                      {kFieldLeft, kFieldCeiling},
+                                      {kFieldRight, kFieldCeiling}};
 constexpr engine::Vec2 kDeadLineLoop[] = {{kFieldRight, kFieldFloor},
-                                    {kFieldLeft, kFieldFloor},
-                                    {kFieldLeft, kDeadLineTop},
-                                    {kFieldRight, kDeadLineTop}};
+                                          {kFieldLeft, kFieldFloor},
+                                          {kFieldLeft, kDeadLineTop},
+                                          {kFieldRight, kDeadLineTop}};
 constexpr int kLoopPoints = 4;
 
 // Guards the step count against float rounding of dt (0.5 s must give 30 steps).
@@ -118,11 +118,10 @@ void PlayScene::selvo_world_destroy() {
 void PlayScene::Step(float dt) {
   if (m_stepFreeze) return;
 
-  const uint32 flags = m_settings.drawShapes * b2Draw::e_shapeBit +
-                       m_settings.drawJoints * b2Draw::e_jointBit +
-                       m_settings.drawAABBs * b2Draw::e_aabbBit +
-                       m_settings.drawPairs * b2Draw::e_pairBit +
-                       m_settings.drawCOMs * b2Draw::e_centerOfMassBit;
+  const uint32 flags =
+      m_settings.drawShapes * b2Draw::e_shapeBit + m_settings.drawJoints * b2Draw::e_jointBit +
+      m_settings.drawAABBs * b2Draw::e_aabbBit + m_settings.drawPairs * b2Draw::e_pairBit +
+      m_settings.drawCOMs * b2Draw::e_centerOfMassBit;
   m_debugDrawer->SetFlags(flags);
   m_world->SetWarmStarting(m_settings.enableWarmStarting > 0);
   m_world->SetContinuousPhysics(m_settings.enableContinuous > 0);

@@ -56,8 +56,7 @@ class KvLayer : public engine::LayerColor, public LayerListener {
   virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
   virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
   virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
-  virtual void onTouchesCancelled(const std::vector<engine::Touch*>& touches,
-                                  engine::Event* event);
+  virtual void onTouchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event);
   virtual void onKeyPressed(engine::KeyCode key, engine::Event* event);
   virtual void onKeyReleased(engine::KeyCode key, engine::Event* event);
 

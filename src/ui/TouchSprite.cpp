@@ -50,8 +50,8 @@ TouchSprite::~TouchSprite() {
 
 TouchSprite* TouchSprite::create(const char* normal, const char* selected, const char* disabled,
                                  engine::Ref* target, SEL_CLICK handler) {
-  return createWithNodes(spriteFromFile(normal), spriteFromFile(selected),
-                         spriteFromFile(disabled), target, handler);
+  return createWithNodes(spriteFromFile(normal), spriteFromFile(selected), spriteFromFile(disabled),
+                         target, handler);
 }
 
 TouchSprite* TouchSprite::createWithSpriteFrameName(const char* normal, const char* selected,
@@ -251,8 +251,8 @@ bool TouchSprite::getIsParentVisible(const engine::Node* node) {
   return true;
 }
 
-bool TouchSprite::OnClick(engine::Ref* sender, engine::Touch* touch, tagCLICK_EVENT_ID id,
-                          int tag, bool inside) {
+bool TouchSprite::OnClick(engine::Ref* sender, engine::Touch* touch, tagCLICK_EVENT_ID id, int tag,
+                          bool inside) {
   if (!m_target || !m_handler) return false;
   return (m_target->*m_handler)(sender, touch, id, tag, inside);
 }

@@ -30,8 +30,8 @@ class TouchSprite : public engine::Sprite {
   static TouchSprite* createWithNodes(engine::Node* normal, engine::Node* selected,
                                       engine::Node* disabled, engine::Ref* target,
                                       SEL_CLICK handler);
-  bool initWithNormalSprite(engine::Node* normal, engine::Node* selected,
-                            engine::Node* disabled, engine::Ref* target, SEL_CLICK handler);
+  bool initWithNormalSprite(engine::Node* normal, engine::Node* selected, engine::Node* disabled,
+                            engine::Ref* target, SEL_CLICK handler);
 
   virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
   virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);

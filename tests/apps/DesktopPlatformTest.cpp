@@ -1,5 +1,3 @@
-#include "DesktopPlatform.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopPlatform.h"
 #include "TestApp.h"
 #include "scene/Director.h"
 
@@ -68,8 +67,8 @@ TEST(DesktopPlatformTest, CommandLineValuesWin) {
 }
 
 TEST(DesktopPlatformTest, OnlyWebAddressesAreOpened) {
-  for (const char* url : {"file:///etc/passwd", "--help", "javascript:alert(1)", "", "ftp://x",
-                          "/usr/bin/xterm"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "--help", "javascript:alert(1)", "", "ftp://x", "/usr/bin/xterm"}) {
     EXPECT_FALSE(selvo::openInBrowser(url)) << url;
   }
 }

@@ -1,11 +1,10 @@
-#include "SimScript.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "HeadlessHost.h"
 #include "SimReport.h"
+#include "SimScript.h"
 #include "TestImages.h"
 
 namespace {
@@ -24,9 +23,9 @@ TEST(SimScriptTest, ReadsEveryCommandInTimeOrder) {
       "3.0 back\n");
   EXPECT_TRUE(script.errors.empty());
   ASSERT_EQ(script.commands.size(), 6u);
-  const SimCommand::Kind kinds[] = {SimCommand::Kind::TAP,     SimCommand::Kind::PRESS,
-                                    SimCommand::Kind::MOVE,    SimCommand::Kind::RELEASE,
-                                    SimCommand::Kind::BACK,    SimCommand::Kind::SHOT};
+  const SimCommand::Kind kinds[] = {SimCommand::Kind::TAP,  SimCommand::Kind::PRESS,
+                                    SimCommand::Kind::MOVE, SimCommand::Kind::RELEASE,
+                                    SimCommand::Kind::BACK, SimCommand::Kind::SHOT};
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(script.commands[i].kind, kinds[i]) << i;
   EXPECT_DOUBLE_EQ(script.commands[0].time, 1.5);
   EXPECT_EQ(script.commands[0].x, 240);
@@ -54,8 +53,7 @@ TEST(SimScriptTest, ScriptRunsAtItsTimesAndTakesShots) {
   selvo::HeadlessHost host;
   ASSERT_TRUE(host.launch());
   const std::string shot = out.file("field.png");
-  const selvo::SimScript script =
-      selvo::parseSimScript("0.5 tap 240 400\n1.0 shot " + shot + "\n");
+  const selvo::SimScript script = selvo::parseSimScript("0.5 tap 240 400\n1.0 shot " + shot + "\n");
   ASSERT_TRUE(selvo::runSimScript(script, host));
   EXPECT_NEAR(host.seconds(), 1.0, 1.0 / 60);
   std::ifstream png(shot, std::ios::binary);

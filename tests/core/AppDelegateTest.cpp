@@ -1,5 +1,3 @@
-#include "core/AppDelegate.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 
 #include "TestApp.h"
 #include "TestImages.h"
+#include "core/AppDelegate.h"
 #include "core/AppManager.h"
 #include "core/ResourceFolders.h"
 #include "platform/AudioEngine.h"
@@ -121,7 +120,7 @@ TEST(LaunchTest, ScreenSizeChangesApplyOnlyRealNewSizes) {
     int w, h;
     engine::Size expected;
   };
-  const Case cases[] = {{480, 800, {480, 800}}, {0, 900, {480, 800}},  {720, -1, {480, 800}},
+  const Case cases[] = {{480, 800, {480, 800}},   {0, 900, {480, 800}},     {720, -1, {480, 800}},
                         {720, 1280, {720, 1280}}, {720, 1280, {720, 1280}}, {-5, -5, {720, 1280}}};
   for (const Case& c : cases) {
     app.host().resize(c.w, c.h);
@@ -153,8 +152,8 @@ TEST(LifecycleTest, BackgroundPausesAndOnlyTheMainLayerIsTold) {
   app.runningScene()->addChild(main);
   app.runningScene()->addChild(other);
   selvo::AppManager::sharedAppManager()->setMainLayer(main);
-  auto* audio = dynamic_cast<engine::SilentAudioBackend*>(
-      engine::AudioEngine::getInstance()->getBackend());
+  auto* audio =
+      dynamic_cast<engine::SilentAudioBackend*>(engine::AudioEngine::getInstance()->getBackend());
   ASSERT_NE(audio, nullptr);
   audio->clearLog();
 

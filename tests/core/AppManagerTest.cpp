@@ -1,5 +1,3 @@
-#include "core/AppManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "TestImages.h"
 #include "battle/PlayerDataInfo.h"
 #include "config/VarList.h"
+#include "core/AppManager.h"
 #include "core/StringTable.h"
 #include "host/RecordingPlatform.h"
 #include "platform/AudioEngine.h"
@@ -52,8 +51,7 @@ class ResourceRoot {
                       "<key>quitMessage</key><string>Quit?|Really?</string>"
                       "<key>englishonly</key><string>only here</string>"
                       "<key>version</key><integer>149</integer>"));
-    writeText(m_root.file("raw/string_k.xml"),
-              plistOf("<key>appname</key><string>셀보</string>"));
+    writeText(m_root.file("raw/string_k.xml"), plistOf("<key>appname</key><string>셀보</string>"));
     writeText(m_root.file("raw/string_zh.xml"),
               plistOf("<key>appname</key><string>塞尔沃</string>"));
   }
@@ -71,7 +69,8 @@ HeadlessOptions optionsFor(const ResourceRoot& root, const std::string& language
 }
 
 engine::SilentAudioBackend* audioLog() {
-  return dynamic_cast<engine::SilentAudioBackend*>(engine::AudioEngine::getInstance()->getBackend());
+  return dynamic_cast<engine::SilentAudioBackend*>(
+      engine::AudioEngine::getInstance()->getBackend());
 }
 
 int logCount(const std::string& line) {
@@ -171,18 +170,30 @@ struct StringCase {
 
 TEST(StringTableTest, DeviceLanguageChoosesTheFile) {
   const StringCase cases[] = {
-      {"ko_KR", "raw/string_k.xml"},    {"KO", "raw/string_k.xml"},
-      {"ja", "raw/string_j.xml"},       {"zh_TW", "raw/string_zh.xml"},
-      {"zh-Hant", "raw/string_zh.xml"}, {"zh_HK", "raw/string_zh.xml"},
-      {"zh-hk", "raw/string_zh.xml"},   {"zh_CN", "raw/string_zh_cn.xml"},
-      {"zh-Hans", "raw/string_zh_cn.xml"}, {"zh", "raw/string_zh_cn.xml"},
-      {"es_MX", "raw/string_es.xml"},   {"ru", "raw/string_ru.xml"},
-      {"pt_BR", "raw/string_pt.xml"},   {"de", "raw/string_de.xml"},
-      {"fr_CA", "raw/string_fr.xml"},   {"it", "raw/string_it.xml"},
-      {"th", "raw/string_th.xml"},      {"in_ID", "raw/string_in.xml"},
-      {"vi", "raw/string_vi.xml"},      {"hi_IN", "raw/string_hi.xml"},
-      {"tr", "raw/string_tr.xml"},      {"en", "raw/string_e.xml"},
-      {"", "raw/string_e.xml"},         {"pl", "raw/string_e.xml"},
+      {"ko_KR", "raw/string_k.xml"},
+      {"KO", "raw/string_k.xml"},
+      {"ja", "raw/string_j.xml"},
+      {"zh_TW", "raw/string_zh.xml"},
+      {"zh-Hant", "raw/string_zh.xml"},
+      {"zh_HK", "raw/string_zh.xml"},
+      {"zh-hk", "raw/string_zh.xml"},
+      {"zh_CN", "raw/string_zh_cn.xml"},
+      {"zh-Hans", "raw/string_zh_cn.xml"},
+      {"zh", "raw/string_zh_cn.xml"},
+      {"es_MX", "raw/string_es.xml"},
+      {"ru", "raw/string_ru.xml"},
+      {"pt_BR", "raw/string_pt.xml"},
+      {"de", "raw/string_de.xml"},
+      {"fr_CA", "raw/string_fr.xml"},
+      {"it", "raw/string_it.xml"},
+      {"th", "raw/string_th.xml"},
+      {"in_ID", "raw/string_in.xml"},
+      {"vi", "raw/string_vi.xml"},
+      {"hi_IN", "raw/string_hi.xml"},
+      {"tr", "raw/string_tr.xml"},
+      {"en", "raw/string_e.xml"},
+      {"", "raw/string_e.xml"},
+      {"pl", "raw/string_e.xml"},
   };
   for (const StringCase& c : cases)
     EXPECT_STREQ(selvo::StringTable::fileForLanguage(c.language), c.file) << c.language;

@@ -37,7 +37,8 @@ class TestApp {
   engine::Node* findByTag(int tag) const;
   template <typename T>
   T* find() const {
-    return dynamic_cast<T*>(findNode([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
+    return dynamic_cast<T*>(
+        findNode([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
   }
 
  private:

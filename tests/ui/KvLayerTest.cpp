@@ -1,10 +1,9 @@
-#include "ui/KvLayer.h"
-
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "action/ActionInterval.h"
 #include "scene/Scheduler.h"
+#include "ui/KvLayer.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "ui/TiledSprite.h"
-
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "TestImages.h"
 #include "platform/FileUtils.h"
 #include "scene/SpriteFrame.h"
+#include "ui/TiledSprite.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "ui/TouchSprite.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "EngineFixture.h"
 #include "TestImages.h"
 #include "platform/FileUtils.h"
+#include "ui/TouchSprite.h"
 
 namespace {
 
@@ -132,8 +131,8 @@ TEST_F(TouchSpriteTest, ButtonsThatCannotBeUsedNeverClaim) {
   TouchSprite* disabled = button(&owner, 240, 600, 3);
   disabled->setEnabled(false);
 
-  for (const engine::Vec2& p : {engine::Vec2(100, 100), engine::Vec2(240, 400),
-                                engine::Vec2(240, 600)}) {
+  for (const engine::Vec2& p :
+       {engine::Vec2(100, 100), engine::Vec2(240, 400), engine::Vec2(240, 600)}) {
     touchBegin(p.x, p.y);
     touchEnd(p.x, p.y);
   }
