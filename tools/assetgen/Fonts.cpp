@@ -1,0 +1,8 @@
+#include "AssetWriter.h"
+#include "Generators.h"
+
+namespace assetgen {
+
+void generateFonts(AssetWriter&) {}
+
+}  // namespace assetgen

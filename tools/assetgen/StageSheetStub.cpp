@@ -1,0 +1,7 @@
+#include "StageSheet.h"
+
+namespace assetgen {
+
+bool writeStageSheets(const std::string&) { return true; }
+
+}  // namespace assetgen

@@ -1,0 +1,50 @@
+// assetgen: writes every resource of the game into a folder, the same bytes every run.
+//   assetgen --out DIR [--contact-sheet sheet.png] [--stage-sheet DIR]
+#include <cstdio>
+#include <string>
+
+#include "AssetWriter.h"
+#include "ContactSheet.h"
+#include "Generators.h"
+#include "StageSheet.h"
+
+int main(int argc, char** argv) {
+  std::string out;
+  std::string contactSheet;
+  std::string stageSheet;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet PNG] [--stage-sheet DIR]\n");
+      return 2;
+    }
+    const std::string value = argv[++i];
+    if (arg == "--out") {
+      out = value;
+    } else if (arg == "--contact-sheet") {
+      contactSheet = value;
+    } else if (arg == "--stage-sheet") {
+      stageSheet = value;
+    } else {
+      std::fprintf(stderr, "assetgen: unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (out.empty() && contactSheet.empty() && stageSheet.empty()) {
+    std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet PNG] [--stage-sheet DIR]\n");
+    return 2;
+  }
+  // The sheets need the images, so they are generated into a folder in any case.
+  assetgen::AssetWriter writer(out.empty() ? "assets" : out);
+  for (auto generate : {assetgen::generateGameArt, assetgen::generateScreenArt,
+                        assetgen::generateFlags, assetgen::generateFonts,
+                        assetgen::generateParticles, assetgen::generateSounds,
+                        assetgen::generateStrings, assetgen::generateStages})
+    generate(writer);
+  bool ok = writer.ok();
+  if (!contactSheet.empty()) ok = assetgen::writeContactSheet(writer.images(), contactSheet) && ok;
+  if (!stageSheet.empty()) ok = assetgen::writeStageSheets(stageSheet) && ok;
+  // The build waits for this stamp; it is written last, only when everything was.
+  if (ok) ok = writer.file(".generated", "");
+  return ok ? 0 : 1;
+}
