@@ -4,6 +4,7 @@
 
 #include "HeadlessHost.h"
 #include "core/AppManager.h"
+#include "core/JsonAccess.h"
 #include "save/SaveData.h"
 
 namespace selvo {
@@ -17,8 +18,7 @@ std::string makeSimReport(const HeadlessHost& host) {
   // The save record as the game would write it.
   if (AppManager* manager = host.isLaunched() ? AppManager::sharedAppManager() : nullptr) {
     Json::Value save;
-    if (Json::Reader().parse(manager->saveData->toJsonStr(), save) && save.isObject())
-      report["save"] = save;
+    if (json::parse(manager->saveData->toJsonStr(), save) && save.isObject()) report["save"] = save;
   }
   Json::StreamWriterBuilder builder;
   builder["indentation"] = "  ";

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "battle/JsonAccess.h"
+#include "core/JsonAccess.h"
 
 namespace selvo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/JsonAccess.h"
+#include "core/JsonAccess.h"
 #include "host/HostCalls.h"
 
 namespace selvo {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "battle/JsonAccess.h"
+#include "core/JsonAccess.h"
 #include "battle/KvPlayGameMessage.h"
 #include "core/kvutils.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/JsonAccess.h"
 #include "core/kvutils.h"
 #include "platform/UserDefault.h"
 #include "save/SaveFileKey.h"
@@ -58,17 +59,6 @@ void setSetting(const std::string& key, int value) {
   engine::UserDefault* store = engine::UserDefault::getInstance();
   store->setIntegerForKey(key.c_str(), value);
   store->flush();
-}
-
-// Outside JSON: anything but an integer within range reads as 0.
-int intMember(const Json::Value& object, const char* key) {
-  const Json::Value& member = object[key];
-  return member.isInt() ? member.asInt() : 0;
-}
-
-long long int64Member(const Json::Value& object, const char* key) {
-  const Json::Value& member = object[key];
-  return member.isInt64() ? static_cast<long long>(member.asInt64()) : 0;
 }
 
 // XOR is its own inverse, so one pass both masks and unmasks.
@@ -132,12 +122,13 @@ std::string SaveData::toJsonStr() const {
 }
 
 bool SaveData::setData(const std::string& json) {
+  // Outside JSON: anything but an integer within the member's range reads as 0.
   Json::Value root;
-  if (!Json::Reader().parse(json, root, false) || !root.isObject()) return false;
+  if (!json::parse(json, root) || !root.isObject()) return false;
   for (const SavedInt& member : kSavedInts) {
-    vars_->SetVarInt32(member.var, intMember(root, member.json));
+    vars_->SetVarInt32(member.var, json::getInt(root, member.json, 0));
   }
-  vars_->SetVarInt64(kVarScoreTotal, int64Member(root, kJsonScoreTotal));
+  vars_->SetVarInt64(kVarScoreTotal, json::getInt64(root, kJsonScoreTotal, 0));
   return true;
 }
 

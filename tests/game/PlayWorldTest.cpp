@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "RunningSceneFixture.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
 
@@ -51,10 +51,10 @@ class RecordingPlayScene : public PlayScene {
   int deadLineContacts = 0;
 };
 
-class PlayWorldTest : public selvo::testing::EngineFixture {
+class PlayWorldTest : public RunningSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    RunningSceneFixture::SetUp();
     play = RecordingPlayScene::create();
     ASSERT_NE(play, nullptr);
     scene->addChild(play);

@@ -259,3 +259,18 @@ TEST_F(SaveDataTest, PerStageValuesUseTheirSettingsKeysAndAreFlushed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveDataJsonTest, DeeplyNestedTextIsRefusedWithoutThrowing) {
+  // JsonCpp's reader throws past its depth limit; a crafted cloud record must not end
+  // the game.
+  selvo::SaveData record;
+  record.setWin(3);
+  const std::string nested = std::string(5000, '[') + std::string(5000, ']');
+  EXPECT_FALSE(record.setData(nested));
+  EXPECT_FALSE(record.setData("{\"m_win\": " + nested + "}"));
+  EXPECT_EQ(record.getWin(), 3);
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "RunningSceneFixture.h"
 #include "action/ActionInterval.h"
 #include "scene/Scheduler.h"
 #include "ui/KvLayer.h"
@@ -26,10 +26,10 @@ class TestLayer : public KvLayer {
   int backKeys = 0;
 };
 
-class KvLayerTest : public selvo::testing::EngineFixture {
+class KvLayerTest : public RunningSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    RunningSceneFixture::SetUp();
     owner = TestLayer::create();
     scene->addChild(owner);
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
+#include "RunningSceneFixture.h"
 #include "TestImages.h"
 #include "platform/FileUtils.h"
 #include "scene/SpriteFrame.h"
@@ -11,17 +11,17 @@ namespace {
 using selvo::testing::TempFolder;
 using selvo::testing::writeSolidPng;
 
-class TiledSpriteTest : public selvo::testing::EngineFixture {
+class TiledSpriteTest : public RunningSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    RunningSceneFixture::SetUp();
     ASSERT_TRUE(writeSolidPng(folder.file("a.png"), 42, 18, {255, 0, 0, 255}));
     ASSERT_TRUE(writeSolidPng(folder.file("b.png"), 42, 18, {0, 255, 0, 255}));
     ASSERT_TRUE(writeSolidPng(folder.file("c.png"), 30, 30, {0, 0, 255, 255}));
     engine::FileUtils::getInstance()->setResourceRoot(folder.path());
   }
   void TearDown() override {
-    EngineFixture::TearDown();
+    RunningSceneFixture::TearDown();
     engine::FileUtils::destroyInstance();
   }
   TempFolder folder;

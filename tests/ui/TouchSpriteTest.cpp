@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "EngineFixture.h"
+#include "RunningSceneFixture.h"
 #include "TestImages.h"
 #include "platform/FileUtils.h"
 #include "ui/TouchSprite.h"
@@ -29,17 +29,17 @@ class Owner : public engine::Ref {
   bool claim = true;
 };
 
-class TouchSpriteTest : public selvo::testing::EngineFixture {
+class TouchSpriteTest : public RunningSceneFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
+    RunningSceneFixture::SetUp();
     ASSERT_TRUE(writeSolidPng(folder.file("normal.png"), 100, 40, {200, 50, 50, 255}));
     ASSERT_TRUE(writeSolidPng(folder.file("selected.png"), 100, 40, {250, 90, 90, 255}));
     ASSERT_TRUE(writeSolidPng(folder.file("disabled.png"), 100, 40, {90, 90, 90, 255}));
     engine::FileUtils::getInstance()->setResourceRoot(folder.path());
   }
   void TearDown() override {
-    EngineFixture::TearDown();
+    RunningSceneFixture::TearDown();
     engine::FileUtils::destroyInstance();
   }
 

@@ -1,5 +1,5 @@
-// Checked reading of JSON that comes from outside (the host, the opponent): nothing
-// here throws, whatever the text or the types inside it.
+// Checked reading of JSON that comes from outside (the host, the opponent, the save and
+// cloud records): nothing here throws, whatever the text or the types inside it.
 #pragma once
 
 #include <json/json.h>
@@ -17,5 +17,7 @@ bool parse(const std::string& text, Json::Value& out);
 std::optional<std::string> getString(const Json::Value& object, const char* key);
 // The member as an integer: the fallback when absent, not an object, or not integral.
 int64_t getInt64(const Json::Value& object, const char* key, int64_t fallback);
+// The same for a 32-bit member: a number beyond the int range gives the fallback too.
+int getInt(const Json::Value& object, const char* key, int fallback);
 
 }  // namespace json

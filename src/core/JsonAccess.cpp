@@ -1,4 +1,4 @@
-#include "battle/JsonAccess.h"
+#include "core/JsonAccess.h"
 
 namespace json {
 
@@ -26,6 +26,12 @@ int64_t getInt64(const Json::Value& object, const char* key, int64_t fallback) {
   if (!object.isObject()) return fallback;
   const Json::Value& member = object[key];
   return member.isInt64() ? static_cast<int64_t>(member.asInt64()) : fallback;
+}
+
+int getInt(const Json::Value& object, const char* key, int fallback) {
+  if (!object.isObject()) return fallback;
+  const Json::Value& member = object[key];
+  return member.isInt() ? member.asInt() : fallback;
 }
 
 }  // namespace json
