@@ -1,19 +1,67 @@
+// The life of the play scene: construction, building the screen, entering and leaving,
+// and teardown.
 #include "game/PlayScene.h"
 
+#include "battle/GameData.h"
+#include "battle/PlayerDataInfo.h"
+#include "core/AppManager.h"
+#include "game/PauseLayer.h"
+#include "host/HostCalls.h"
+#include "scene/Director.h"
 #include "scene/Scene.h"
+#include "scene/Scheduler.h"
 
 namespace selvo {
 
-int PlayScene::m_gamemode = 1;
+int PlayScene::m_gamemode = GameData::kModeStage;
 int PlayScene::m_stageIdx = 0;
+bool PlayScene::s_showDebugDraw = false;
 
-PlayScene::PlayScene() { m_debugDraw = 0; }
+namespace {
 
-PlayScene::~PlayScene() { selvo_world_destroy(); }
+constexpr float kStatePollInterval = 1.0f / 60;
+
+const char* trackerLabel(int mode) {
+  switch (mode) {
+    case GameData::kModeSurvival: return "SINGLE_SURVIVAL";
+    case GameData::kModeBattle: return "MULTI";
+    default: return "SINGLE_STAGE";
+  }
+}
+
+}  // namespace
+
+PlayScene::PlayScene() {
+  m_debugDraw = 0;
+  m_gameData = new GameData(m_gamemode);
+  m_gameData->init();
+  AppManager* manager = AppManager::sharedAppManager();
+  m_gameData->myInfo->setUserInfo(manager->getMyPlayerData());
+  if (m_gamemode != GameData::kModeBattle) {
+    m_gameData->oppInfo->name = "Computer";
+    m_gameData->oppInfo->id = "com";
+  }
+  schedule(schedule_selector(PlayScene::checkGameStateChangeTimer), kStatePollInterval);
+  host::showAd(0);
+}
+
+PlayScene::~PlayScene() {
+  unscheduleAllCallbacks();
+  AppManager::sharedAppManager()->playGame().dispatchHeld = false;
+  engine::safeRelease(m_pauseLayer);
+  selvo_world_destroy();
+  delete m_gameData;
+  m_gameData = nullptr;
+}
 
 engine::Scene* PlayScene::scene() {
   engine::Scene* scene = engine::Scene::create();
-  if (PlayScene* layer = PlayScene::create()) scene->addChild(layer);
+  if (PlayScene* layer = PlayScene::create()) {
+    scene->addChild(layer);
+    AppManager* manager = AppManager::sharedAppManager();
+    manager->addKvPlayGameListener(layer);
+    manager->playActive = true;
+  }
   return scene;
 }
 
@@ -29,17 +77,55 @@ PlayScene* PlayScene::create() {
 
 bool PlayScene::init() {
   if (!KvLayer::init()) return false;
-  selvo_world_init();
+  buildBackground();
+  buildHud();
+  buildStartLayer();
+  buildWaitingLayer();
+  buildResultPanel();
+  buildContinuePanel();
+  m_pauseLayer = PauseLayer::create();
+  if (m_pauseLayer) {
+    m_pauseLayer->retain();
+    m_pauseLayer->setOwner(this);
+  }
+  hideOverlayPanels();
   scheduleUpdate();
+  host::sendTrackerScreenInfo("PLAY");
+  initGame();
+  selvo_world_init();
+  player_data_refresh();
+  host::sendTrackerInfo("PLAY", "GAME", "START", trackerLabel(m_gamemode), 1);
   return true;
 }
 
-void PlayScene::update(float dt) {
-  KvLayer::update(dt);
-  Step(dt);
+void PlayScene::onEnter() { KvLayer::onEnter(); }
+
+void PlayScene::onEnterTransitionDidFinish() {
+  KvLayer::onEnterTransitionDidFinish();
+  AppManager::sharedAppManager()->setMainLayer(this);
 }
 
-void PlayScene::BeginContact(b2Contact*) {}
-void PlayScene::EndContact(b2Contact*) {}
+void PlayScene::onExitTransitionDidStart() {
+  KvLayer::onExitTransitionDidStart();
+  AppManager* manager = AppManager::sharedAppManager();
+  manager->stopBackgroundTrack();
+  host::hideAd();
+  host::hideMidAd();
+  if (m_gamemode != GameData::kModeBattle && manager->getReviewPlayCnt() > 0) host::showFullAd();
+  manager->removeKvPlayGameListener(this);
+  manager->playActive = false;
+  manager->setMainLayer(nullptr);
+}
+
+engine::Node* PlayScene::spriteOf(const b2Body* body) {
+  return body ? reinterpret_cast<engine::Node*>(const_cast<b2Body*>(body)->GetUserData().pointer)
+              : nullptr;
+}
+
+void PlayScene::enqueueOnce(BodyList& queue, b2Body* body) {
+  for (b2Body* queued : queue)
+    if (queued == body) return;
+  queue.push_back(body);
+}
 
 }  // namespace selvo

@@ -2,6 +2,9 @@
 // queued bodies after each step, and teardown.
 #include <cmath>
 
+#include "battle/GameData.h"
+#include "core/AppManager.h"
+#include "core/kvutils.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
 #include "render/Renderer.h"
@@ -44,11 +47,9 @@ b2Fixture* addBoundaryLoop(b2Body* body, const engine::Vec2 (&points)[kLoopPoint
   return body->CreateFixture(&def);
 }
 
-void destroyBodyWithSprite(b2World* world, b2Body* body) {
-  if (auto* sprite = reinterpret_cast<engine::Node*>(body->GetUserData().pointer))
-    sprite->removeFromParentAndCleanup(true);
-  world->DestroyBody(body);
-}
+// Stage mode drops an item after this long without a destroyed block.
+constexpr float kIdleItemSeconds = 8.0f;
+constexpr float kIdleItemDelay = 0.1f;
 
 }  // namespace
 
@@ -79,6 +80,20 @@ void PlayScene::selvo_world_init() {
   m_itemCatchList = std::make_unique<BodyList>();
   m_bulletList = std::make_unique<BodyList>();
   m_bulletRemoveList = std::make_unique<BodyList>();
+
+  addBall(237, 142, 9);
+  addPaddle(237, 121, 53, 10);
+  switch (m_gamemode) {
+    case GameData::kModeSurvival: addBlockLine(110); break;
+    case GameData::kModeStage: loadStageData(m_stageIdx); break;
+    default:
+      if (AppManager::sharedAppManager()->startInfo->hostFlag) {
+        m_layoutIndex = static_cast<int>(kvutils::rand() % 10);
+        setBlockFull(m_layoutIndex);
+      }
+      break;
+  }
+  m_touchBegan = m_touchMoved = m_touchEnded = engine::Vec2();
 }
 
 void PlayScene::createFieldBoundaries() {
@@ -99,12 +114,17 @@ void PlayScene::selvo_world_destroy() {
   m_world->DestroyBody(m_deadLineBody);
   m_deadLineBody = nullptr;
   if (m_paddleBody) {
-    destroyBodyWithSprite(m_world, m_paddleBody);
+    delete recordOf<PADDLEDATA>(m_paddleBody);
+    if (engine::Node* sprite = spriteOf(m_paddleBody)) sprite->removeFromParentAndCleanup(true);
+    m_world->DestroyBody(m_paddleBody);
     m_paddleBody = nullptr;
   }
-  for (auto* lists : {&m_ballList, &m_blockList, &m_fixedBlockList, &m_itemList, &m_bulletList}) {
-    for (b2Body* body : **lists) destroyBodyWithSprite(m_world, body);
-  }
+  removeAllOppBlock();
+  removeAllBallBody();
+  removeAllBlockBody();
+  removeAllFixedBlockBody();
+  removeAllItemBody();
+  removeAllBulletBody();
   for (auto* list : {&m_ballList, &m_ballRemoveList, &m_blockList, &m_blockRemoveList,
                      &m_fixedBlockList, &m_fixedBlockRemoveList, &m_itemList, &m_itemFallList,
                      &m_itemCatchList, &m_bulletList, &m_bulletRemoveList})
@@ -113,6 +133,23 @@ void PlayScene::selvo_world_destroy() {
   m_world = nullptr;
   delete m_debugDrawer;
   m_debugDrawer = nullptr;
+}
+
+void PlayScene::update(float dt) {
+  KvLayer::update(dt);
+  Step(dt);
+  if (m_gameData->gameState != GAME_ST_PLAY) return;
+  const int turn = m_gameData->turnIndex;
+  const bool myTimeOver = !m_gameData->myInfo->checkGameTime(turn, dt);
+  m_gameData->oppInfo->checkGameTime(turn, dt);
+  if (m_gamemode == GameData::kModeStage) {
+    m_idleItemTime += dt;
+    if (m_idleItemTime >= kIdleItemSeconds) {
+      m_idleItemTime = 0;
+      scheduleOnce(schedule_selector(PlayScene::addItemBoxAuto), kIdleItemDelay);
+    }
+  }
+  if (myTimeOver && m_gameData->isMyturn()) setTimeOver();
 }
 
 void PlayScene::Step(float dt) {
@@ -144,26 +181,6 @@ void PlayScene::Step(float dt) {
   checkPhysicsState();
 }
 
-void PlayScene::StepEnd() {
-  removeQueuedBodies(*m_ballRemoveList, *m_ballList);
-  removeQueuedBodies(*m_blockRemoveList, *m_blockList);
-  removeQueuedBodies(*m_fixedBlockRemoveList, *m_fixedBlockList);
-  removeQueuedBodies(*m_itemFallList, *m_itemList);
-  removeQueuedBodies(*m_itemCatchList, *m_itemList);
-  removeQueuedBodies(*m_bulletRemoveList, *m_bulletList);
-}
-
-void PlayScene::removeQueuedBodies(BodyList& queue, BodyList& owner) {
-  // A body can be queued twice in one step (two contacts); it is destroyed once, in
-  // the order it was first queued so that runs stay deterministic.
-  while (!queue.empty()) {
-    b2Body* body = queue.front();
-    queue.remove(body);
-    owner.remove(body);
-    destroyBodyWithSprite(m_world, body);
-  }
-}
-
 void PlayScene::syncBodyPos(float) {
   auto place = [](b2Body* body) {
     if (auto* sprite = reinterpret_cast<engine::Node*>(body->GetUserData().pointer)) {
@@ -176,12 +193,10 @@ void PlayScene::syncBodyPos(float) {
     for (b2Body* body : *list) place(body);
 }
 
-void PlayScene::checkPhysicsState() {}
-
 void PlayScene::draw(engine::Renderer& renderer, const engine::AffineTransform& transform,
                      uint32_t flags) {
   KvLayer::draw(renderer, transform, flags);
-  if (!m_debugDraw || !renderer.isActive()) return;
+  if (!m_debugDraw || !s_showDebugDraw || !renderer.isActive()) return;
   renderer.pushMatrix(transform);
   m_debugDrawer->setRenderer(&renderer);
   m_world->DebugDraw();

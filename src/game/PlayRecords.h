@@ -1,0 +1,75 @@
+// The records hung on the sprites of the play field. A body's user data is its sprite;
+// a sprite's user data is one of these, owned by whoever made the body and deleted when
+// the body is destroyed.
+#pragma once
+
+namespace engine {
+class Animation;
+}
+
+namespace selvo {
+
+enum PADDLEDATA_SIZE {
+  PADDLEDATA_SIZE_NORMAL = 1,
+  PADDLEDATA_SIZE_BIG = 2,
+  PADDLEDATA_SIZE_SMALL = 4,
+};
+
+constexpr int kBallHeld = 1;
+constexpr int kBallMoving = 2;
+constexpr int kBallFlagFire = 2;
+constexpr int kPaddleFlagGun = 8;
+constexpr int kPaddleFlagMagnet = 16;
+
+struct BALLDATA {
+  int state = kBallHeld;
+  int flags = 1;
+  float spawnX = 0;  // includes the +3 of addBall; spawnY is the held ball's height
+  float spawnY = 0;
+  float radius = 0;           // points
+  float launchVelocityX = 0;  // m/s
+  float launchVelocityY = 0;
+  float launchSpeed = 0;
+  float offsetOnPaddle = 0;  // (ball x - paddle x) / (paddle width / 2)
+};
+
+struct PADDLEDATA {
+  int flags = 1;
+  int size = PADDLEDATA_SIZE_NORMAL;
+  float x = 0;  // the last position handed to setPaddlePos, points
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  int comboCount = 0;
+  int runCount = 0;
+};
+
+constexpr int kBlockBreakable = 1;
+constexpr int kBlockFixed = 2;
+
+struct BLOCKDATA {
+  int kind = kBlockBreakable;
+  int hitPoints = 0;
+  int initialHitPoints = 0;
+  float x = 0;  // centre, points
+  float y = 0;
+  float width = 42;
+  float height = 18;
+  unsigned char alive = 1;
+  int score = 100;
+  int code = 0;
+  int column = 0;
+  int row = 0;
+  engine::Animation* animation = nullptr;  // retained; fixed blocks' hit animation
+};
+
+struct ITEMDATA {
+  int code = 0;  // kind + 2
+  float x = 0;
+  float y = 0;
+  float width = 36;
+  float height = 18;
+  unsigned char alive = 1;
+};
+
+}  // namespace selvo
