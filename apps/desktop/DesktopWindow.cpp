@@ -6,6 +6,7 @@
 #include "DesktopPlatform.h"
 #include "core/AppDelegate.h"
 #include "core/ResourceFolders.h"
+#include "game/PlayScene.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
 #include "event/Touch.h"
@@ -88,6 +89,8 @@ int DesktopWindow::run() {
 
   m_platform = std::make_unique<DesktopPlatform>(m_options.language, m_options.country);
   host::setPlatform(m_platform.get());
+  selectPlayTarget(m_options.play);
+  PlayScene::s_showDebugDraw = m_options.debugDraw;
   m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return 1;
@@ -157,6 +160,8 @@ void DesktopWindow::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_d && event.type == SDL_KEYDOWN && !event.key.repeat)
+        PlayScene::s_showDebugDraw = !PlayScene::s_showDebugDraw;
       if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) &&
           !event.key.repeat) {
         Director::getInstance()->getOpenGLView()->handleKey(engine::KeyCode::KEY_BACK,

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/PlayTarget.h"
+
 namespace engine {
 class Renderer;
 class SdlRenderBackend;
@@ -25,6 +27,9 @@ struct DesktopOptions {
   std::string country;   // empty: from the language
   // Prints every touch and key the running scene is handed, one line each.
   bool traceInput = false;
+  // The game the launch opens; the debug geometry of the physics world (D toggles it).
+  PlayTarget play;
+  bool debugDraw = false;
 };
 
 class DesktopWindow {

@@ -8,7 +8,7 @@ namespace {
 
 void printUsage() {
   std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n"
-               "             [--trace-input]\n";
+               "             [--play stage:N|survival] [--debug-draw] [--trace-input]\n";
 }
 
 }  // namespace
@@ -24,6 +24,13 @@ int main(int argc, char** argv) {
       options.dataDir = argv[++i];
     } else if (arg == "--lang" && hasValue) {
       options.language = argv[++i];
+    } else if (arg == "--play" && hasValue) {
+      if (!selvo::parsePlayTarget(argv[++i], options.play)) {
+        printUsage();
+        return 2;
+      }
+    } else if (arg == "--debug-draw") {
+      options.debugDraw = true;
     } else if (arg == "--trace-input") {
       options.traceInput = true;
     } else if (arg == "--country" && hasValue) {

@@ -9,6 +9,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/kvutils.h"
+#include "game/PlayScene.h"
 #include "host/HostCalls.h"
 #include "host/RecordingPlatform.h"
 #include "platform/AudioEngine.h"
@@ -88,6 +89,8 @@ bool HeadlessHost::launch() {
   m_platform->setAnswer("gdpr_getCountry", m_options.country);
   host::setPlatform(m_platform.get());
   kvutils::fixClockSeed(m_options.seed);
+  selectPlayTarget(m_options.play);
+  PlayScene::s_showDebugDraw = m_options.debugDraw;
 
   m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Geometry.h"
+#include "core/PlayTarget.h"
 
 namespace engine {
 class Node;
@@ -30,6 +31,9 @@ struct HeadlessOptions {
   std::string country = "US";
   // Every seeding of the game's random generator uses this.
   uint32_t seed = 1;
+  // The game the launch opens.
+  PlayTarget play;
+  bool debugDraw = false;
   int frameWidth = 480;
   int frameHeight = 800;
 };

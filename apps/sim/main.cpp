@@ -24,7 +24,7 @@ struct SimArgs {
 void printUsage() {
   std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
                "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
-               "                 [--assets DIR]\n";
+               "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n";
 }
 
 bool parseArgs(int argc, char** argv, SimArgs& args) {
@@ -47,6 +47,10 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       const unsigned long seed = std::strtoul(text.c_str(), &end, 10);
       if (end == text.c_str() || *end) return false;
       args.host.seed = static_cast<uint32_t>(seed);
+    } else if (arg == "--play" && value(text)) {
+      if (!selvo::parsePlayTarget(text, args.host.play)) return false;
+    } else if (arg == "--debug-draw") {
+      args.host.debugDraw = true;
     } else if (arg == "--screenshot" && value(args.screenshot)) {
     } else if (arg == "--script" && value(args.scriptFile)) {
     } else if (arg == "--lang" && value(args.host.language)) {

@@ -68,7 +68,8 @@ void AppDelegate::addResourceFolders(float frameHeight) {
   files->addSearchPath(languageResource(language).resource.directory);
 }
 
-// Until the consent and menu screens exist every launch opens the play field.
+// Until the consent and menu screens exist every launch opens the play scene of the
+// game the host selected (stage 1 unless told otherwise).
 engine::Scene* AppDelegate::firstScene() {
   AppManager* manager = AppManager::sharedAppManager();
   const std::string language = VarList::getInstance()->getSVR_VAR_Language();
@@ -76,6 +77,8 @@ engine::Scene* AppDelegate::firstScene() {
       kvutils::iequals(language.substr(0, 2), "ko") && !manager->getAgree();
   if (!koreanWithoutAgreement)
     CrossManager::getInstance()->setNotiOnKoreanAppname(manager->getstringDataStr("appname"));
+  // A single-player start: the local player starts the game.
+  manager->startInfo->hostFlag = true;
   return PlayScene::scene();
 }
 

@@ -56,6 +56,8 @@ AppManager* AppManager::sharedAppManager() {
   return s_sharedAppManager;
 }
 
+AppManager* AppManager::existingAppManager() { return s_sharedAppManager; }
+
 void AppManager::purgeSharedAppManager() {
   AppManager* manager = s_sharedAppManager;
   s_sharedAppManager = nullptr;

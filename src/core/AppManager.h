@@ -36,6 +36,9 @@ class AppManager : public engine::Ref, public KvPlayGameListener {
 
   static AppManager* sharedAppManager();
   static void purgeSharedAppManager();
+  // The instance without creating one: screens torn down at application end, after the
+  // manager was released, must not bring it back.
+  static AppManager* existingAppManager();
 
   bool init();
   void tick(float dt);

@@ -47,7 +47,8 @@ PlayScene::PlayScene() {
 
 PlayScene::~PlayScene() {
   unscheduleAllCallbacks();
-  AppManager::sharedAppManager()->playGame().dispatchHeld = false;
+  if (AppManager* manager = AppManager::existingAppManager())
+    manager->playGame().dispatchHeld = false;
   engine::safeRelease(m_pauseLayer);
   selvo_world_destroy();
   delete m_gameData;
@@ -107,7 +108,8 @@ void PlayScene::onEnterTransitionDidFinish() {
 
 void PlayScene::onExitTransitionDidStart() {
   KvLayer::onExitTransitionDidStart();
-  AppManager* manager = AppManager::sharedAppManager();
+  AppManager* manager = AppManager::existingAppManager();
+  if (!manager) return;
   manager->stopBackgroundTrack();
   host::hideAd();
   host::hideMidAd();

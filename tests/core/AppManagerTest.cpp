@@ -90,8 +90,8 @@ TEST(AppManagerTest, FreshInstallReadsTheDefaults) {
   EXPECT_FALSE(m->getReviewClicked());
   EXPECT_TRUE(m->getYoutubeShowOn()) << "set on every start";
   EXPECT_EQ(m->getPlayCnt(), 1) << "this launch";
-  EXPECT_TRUE(m->startInfo != nullptr);
-  EXPECT_FALSE(m->startInfo->hostFlag);
+  ASSERT_TRUE(m->startInfo != nullptr);
+  EXPECT_TRUE(m->startInfo->hostFlag) << "a single-player start";
   ASSERT_TRUE(m->saveData != nullptr);
 }
 
