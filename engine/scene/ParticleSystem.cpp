@@ -148,7 +148,8 @@ void ParticleSystem::addParticle() {
   const float perSecond = life > 0 ? 1.0f / life : 0;
 
   p.pos = Vec2(c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11());
-  p.startPos = getNodeToParentTransform().apply(Vec2(0, 0));
+  // Free particles are born where the emitter is in the design area and stay there.
+  p.startPos = getNodeToWorldTransform().apply(Vec2(0, 0));
 
   const float r1 = random11(), g1 = random11(), b1 = random11(), a1 = random11();
   const Color4F start = varied(c.startColor, c.startColorVariance, r1, g1, b1, a1);
@@ -241,10 +242,11 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
   if (count_ == 0 || !renderer.isActive()) return;
   AffineTransform drawTransform = transform;
   if (positionType_ == PositionType::FREE) {
-    // Free particles live in the parent's space: undo this node's own transform.
-    const AffineTransform own = getNodeToParentTransform();
-    if (own.a * own.d - own.b * own.c == 0) return;
-    drawTransform = transform.concat(own.inverted());
+    // Free particles live in the design area: undo this node's whole transform, so a
+    // trail stays behind a moving emitter whatever its parent is.
+    const AffineTransform world = getNodeToWorldTransform();
+    if (world.a * world.d - world.b * world.c == 0) return;
+    drawTransform = transform.concat(world.inverted());
   }
   buildVertices();
   renderer.drawTriangles(texture_, vertices_, indices_, drawTransform, config_.blend);
