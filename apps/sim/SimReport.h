@@ -6,8 +6,12 @@
 
 namespace selvo {
 
+class GameData;
 class HeadlessHost;
+class PlayScene;
 
 std::string makeSimReport(const HeadlessHost& host);
+// "running", "cleared", "over", "won" or "lost".
+const char* outcomeOf(const GameData& game);
 
 }  // namespace selvo

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "AllStages.h"
+#include "Bot.h"
 #include "HeadlessHost.h"
 #include "SimReport.h"
 #include "SimScript.h"
@@ -19,12 +21,18 @@ struct SimArgs {
   std::string screenshot;
   std::string scriptFile;
   bool report = false;
+  bool bot = false;
+  bool allStages = false;
 };
+
+// Each stage must be cleared within ten simulated minutes.
+constexpr double kStageTimeLimit = 600;
 
 void printUsage() {
   std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
                "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
-               "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n";
+               "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n"
+               "                 [--bot] [--all-stages]\n";
 }
 
 bool parseArgs(int argc, char** argv, SimArgs& args) {
@@ -38,6 +46,10 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
     std::string text;
     if (arg == "--report") {
       args.report = true;
+    } else if (arg == "--bot") {
+      args.bot = true;
+    } else if (arg == "--all-stages") {
+      args.allStages = true;
     } else if (arg == "--seconds" && value(text)) {
       char* end = nullptr;
       args.seconds = std::strtod(text.c_str(), &end);
@@ -92,6 +104,8 @@ int main(int argc, char** argv) {
     for (const std::string& error : script.errors)
       std::cerr << args.scriptFile << ": " << error << "\n";
   }
+
+  if (args.allStages) return selvo::playAllStages(args.host, 1, 500, kStageTimeLimit, std::cout) ? 1 : 0;
 
   selvo::HeadlessHost host(args.host);
   if (!host.launch()) {

@@ -157,8 +157,10 @@ TEST(AppManagerTest, EffectsArePreloadedOnceAndGatedBySoundSetting) {
 }
 
 TEST(AppManagerTest, WithoutASoundTableEveryEffectIsSilent) {
-  TestApp app;
+  TempFolder emptyResources;
   HeadlessOptions options;
+  options.assetsDir = emptyResources.path();
+  TestApp app(options);
   ASSERT_TRUE(app.launch());
   EXPECT_EQ(AppManager::sharedAppManager()->playSoundEffect("BTN_CLICK"), 0);
 }

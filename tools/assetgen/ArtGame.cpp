@@ -1,8 +1,18 @@
 #include "AssetWriter.h"
+#include "GamePaint.h"
 #include "Generators.h"
 
 namespace assetgen {
 
-void generateGameArt(AssetWriter&) {}
+void generateGameArt(AssetWriter& out) {
+  gameart::generateBlockArt(out);
+  gameart::generateEffectArt(out);
+  gameart::generateBallAndPaddleArt(out);
+  gameart::generateItemArt(out);
+  gameart::generateHudArt(out);
+  gameart::generateBannerArt(out);
+  gameart::generateResultArt(out);
+  gameart::generatePauseArt(out);
+}
 
 }  // namespace assetgen

@@ -1,8 +1,15 @@
 #include "AssetWriter.h"
 #include "Generators.h"
+#include "ScreenArt.h"
 
 namespace assetgen {
 
-void generateScreenArt(AssetWriter&) {}
+void generateScreenArt(AssetWriter& out) {
+  using namespace screen;
+  for (auto write : {writeBackgrounds, writeCommonButtons, writeStudioLogo, writeTitleLogo,
+                     writeTitleMenu, writeModeAnimations, writeSidePanel, writeOptionPanel,
+                     writeStageSelect, writeAgreement, writeGdpr})
+    write(out);
+}
 
 }  // namespace assetgen

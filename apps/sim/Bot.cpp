@@ -1,0 +1,144 @@
+#include "Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "HeadlessHost.h"
+#include "battle/GameData.h"
+#include "game/PhysicsCategories.h"
+#include "game/PlayRecords.h"
+#include "game/PlayScene.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+
+namespace selvo {
+
+namespace {
+
+constexpr float kPaddleY = 121;
+// The height of a ball's centre when it meets the paddle's top.
+constexpr float kContactY = kPaddleY + 10 + 9;
+constexpr float kFingerY = 130;
+// Held balls are let go after this many frames, so revival banners can finish.
+constexpr int kHoldFrames = 20;
+// The accept button of the continue panel (centre of a 400 x 473 board at (240, 400)).
+constexpr engine::Vec2 kContinueAccept{240, 400 - 473.0f / 2 + 90};
+
+// x where a ball moving from p with velocity v reaches height y, folded between the walls.
+float landingX(const b2Vec2& p, const b2Vec2& v, float y) {
+  const float px = p.x * kPointsPerMetre;
+  const float py = p.y * kPointsPerMetre;
+  if (v.y >= -1e-3f) return px;
+  const float t = (py - y) / (-v.y * kPointsPerMetre);
+  const float left = kFieldLeft + 9;
+  const float right = kFieldRight - 9;
+  const float span = right - left;
+  float x = px + v.x * kPointsPerMetre * t - left;
+  x = std::fmod(x, 2 * span);
+  if (x < 0) x += 2 * span;
+  if (x > span) x = 2 * span - x;
+  return left + x;
+}
+
+// The ball that needs the paddle first: the lowest one coming down.
+const b2Body* urgentBall(PlayScene& scene) {
+  const b2Body* best = nullptr;
+  float bestTime = 1e9f;
+  for (const b2Body* ball : scene.ballList()) {
+    const b2Vec2 v = ball->GetLinearVelocity();
+    const float y = ball->GetPosition().y * kPointsPerMetre;
+    const float time = v.y < -1e-3f ? (y - kContactY) / (-v.y * kPointsPerMetre) : 1e6f + y;
+    if (time < bestTime) {
+      bestTime = time;
+      best = ball;
+    }
+  }
+  return best;
+}
+
+// Where the blocks are thickest, as an x to send the ball towards.
+engine::Vec2 blockTarget(PlayScene& scene) {
+  float sumX = 0;
+  float lowestY = 800;
+  int count = 0;
+  for (const b2Body* block : scene.blockList()) {
+    sumX += block->GetPosition().x * kPointsPerMetre;
+    lowestY = std::min(lowestY, block->GetPosition().y * kPointsPerMetre);
+    ++count;
+  }
+  if (count == 0) return {240, 600};
+  return {sumX / count, lowestY};
+}
+
+}  // namespace
+
+PlayScene* runningPlayScene() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene) return nullptr;
+  for (engine::Node* child : scene->getChildren())
+    if (auto* play = dynamic_cast<PlayScene*>(child)) return play;
+  return nullptr;
+}
+
+engine::Vec2 Bot::aim(PlayScene& scene) {
+  const b2Body* ball = urgentBall(scene);
+  const PADDLEDATA* paddle = PlayScene::recordOf<PADDLEDATA>(scene.getPaddleBody());
+  const float halfWidth = paddle && paddle->width > 0 ? paddle->width / 2 : 53;
+  if (!ball) return {240, kFingerY};
+  const float x = landingX(ball->GetPosition(), ball->GetLinearVelocity(), kContactY);
+  // The paddle sends the ball out at (0.9 d + 0.1, 1 - 0.7 |d|) for a hit at offset d:
+  // pick d so that it leaves towards the blocks.
+  const engine::Vec2 target = blockTarget(scene);
+  const float dx = target.x - x;
+  const float dy = std::max(40.0f, target.y - kContactY);
+  const float slope = std::clamp(dx / dy, -1.2f, 1.2f);
+  const float d = std::clamp((slope - 0.1f) / (0.9f + 0.7f * std::fabs(slope)), -0.8f, 0.8f);
+  const float paddleX = std::clamp(x - d * halfWidth, kFieldLeft + halfWidth + 1,
+                                   kFieldRight - halfWidth - 1);
+  return {paddleX, kFingerY};
+}
+
+void Bot::step() {
+  PlayScene* scene = runningPlayScene();
+  if (!scene || !scene->getGameData()) return;
+  if (scene->getContinueLayer() && scene->getContinueLayer()->isVisible()) {
+    acceptContinue(*scene);
+    return;
+  }
+  if (scene->getGameData()->gameState != GAME_ST_PLAY) return;
+  play(*scene);
+}
+
+void Bot::acceptContinue(PlayScene&) {
+  if (m_fingerDown) {
+    m_host.release(m_finger.x, m_finger.y);
+    m_fingerDown = false;
+  }
+  m_host.tap(kContinueAccept.x, kContinueAccept.y);
+}
+
+void Bot::play(PlayScene& scene) {
+  bool anyHeld = false;
+  for (const b2Body* ball : scene.ballList()) {
+    const BALLDATA* record = PlayScene::recordOf<BALLDATA>(ball);
+    if (record && record->state == kBallHeld) anyHeld = true;
+  }
+  const engine::Vec2 target = aim(scene);
+  if (!m_fingerDown) {
+    m_finger = target;
+    m_host.press(m_finger.x, m_finger.y);
+    m_fingerDown = true;
+    return;
+  }
+  m_finger = target;
+  m_host.move(m_finger.x, m_finger.y);
+  // Lifting the finger launches a held ball; the next frame puts it down again.
+  m_heldFrames = anyHeld ? m_heldFrames + 1 : 0;
+  if (m_heldFrames >= kHoldFrames) {
+    m_host.release(m_finger.x, m_finger.y);
+    m_fingerDown = false;
+    m_heldFrames = 0;
+  }
+}
+
+}  // namespace selvo
