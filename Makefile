@@ -3,13 +3,20 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test deps configure build sim bench format clean
+.PHONY: play test test-asan deps configure build sim bench format clean
 
 play: build
 	$(BUILD)/apps/desktop/selvo $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
+
+# The game's tests once more under AddressSanitizer and UBSan, in a build of their own.
+test-asan: deps
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_SANITIZE=ON \
+	  -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
+	cmake --build $(BUILD)-asan -j $(JOBS) --target game_tests ui_tests
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui'
 
 deps:
 	scripts/install-deps
@@ -25,6 +32,7 @@ sim: build
 
 bench: build
 	$(BUILD)/bench/engine_frame
+	$(BUILD)/bench/play_frame
 
 format:
 	find engine src apps tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null | xargs clang-format -i

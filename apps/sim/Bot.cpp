@@ -56,18 +56,34 @@ const b2Body* urgentBall(PlayScene& scene) {
   return best;
 }
 
-// Where the blocks are thickest, as an x to send the ball towards.
-engine::Vec2 blockTarget(PlayScene& scene) {
-  float sumX = 0;
+// The block to send the ball to: in the lowest row of blocks, the one farthest from where
+// the ball comes down, so the ball crosses the field instead of bouncing in one column.
+engine::Vec2 blockTarget(PlayScene& scene, float landingX) {
+  constexpr float kRowSlack = 25;
   float lowestY = 800;
-  int count = 0;
-  for (const b2Body* block : scene.blockList()) {
-    sumX += block->GetPosition().x * kPointsPerMetre;
+  for (const b2Body* block : scene.blockList())
     lowestY = std::min(lowestY, block->GetPosition().y * kPointsPerMetre);
-    ++count;
+  engine::Vec2 best{240, 600};
+  float bestDistance = -1;
+  for (const b2Body* block : scene.blockList()) {
+    const engine::Vec2 p(block->GetPosition().x * kPointsPerMetre,
+                         block->GetPosition().y * kPointsPerMetre);
+    if (p.y > lowestY + kRowSlack) continue;
+    const float distance = std::fabs(p.x - landingX);
+    if (distance > bestDistance) {
+      bestDistance = distance;
+      best = p;
+    }
   }
-  if (count == 0) return {240, 600};
-  return {sumX / count, lowestY};
+  return best;
+}
+
+// The offset on the paddle that sends the ball along slope = dx / dy: the paddle gives
+// (0.9 d + 0.1, 1 - 0.7 |d|).
+float offsetForSlope(float slope) {
+  const float d = slope >= 0.1f ? (slope - 0.1f) / (0.9f + 0.7f * slope)
+                                : (slope - 0.1f) / (0.9f - 0.7f * slope);
+  return std::clamp(d, -0.85f, 0.85f);
 }
 
 }  // namespace
@@ -88,11 +104,10 @@ engine::Vec2 Bot::aim(PlayScene& scene) {
   const float x = landingX(ball->GetPosition(), ball->GetLinearVelocity(), kContactY);
   // The paddle sends the ball out at (0.9 d + 0.1, 1 - 0.7 |d|) for a hit at offset d:
   // pick d so that it leaves towards the blocks.
-  const engine::Vec2 target = blockTarget(scene);
+  const engine::Vec2 target = blockTarget(scene, x);
   const float dx = target.x - x;
   const float dy = std::max(40.0f, target.y - kContactY);
-  const float slope = std::clamp(dx / dy, -1.2f, 1.2f);
-  const float d = std::clamp((slope - 0.1f) / (0.9f + 0.7f * std::fabs(slope)), -0.8f, 0.8f);
+  const float d = offsetForSlope(std::clamp(dx / dy, -1.5f, 1.5f));
   const float paddleX = std::clamp(x - d * halfWidth, kFieldLeft + halfWidth + 1,
                                    kFieldRight - halfWidth - 1);
   return {paddleX, kFingerY};

@@ -113,6 +113,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = selvo::runSimScript(script, host);
+  if (args.bot) {
+    selvo::Bot bot(host);
+    while (host.seconds() < args.seconds && !host.isEnded()) {
+      bot.step();
+      host.frames(1);
+    }
+  }
   if (args.seconds > host.seconds())
     host.advance(static_cast<float>(args.seconds - host.seconds()));
   if (!args.screenshot.empty() && !host.screenshot(args.screenshot)) {

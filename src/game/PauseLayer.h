@@ -36,6 +36,10 @@ class PauseLayer : public KvLayer {
   PauseLayer() = default;
 
  private:
+  void showSoundState(bool on);
+  // The yes/no popup of menu (quit) and retry.
+  void askConfirmation(const char* messageId, bool quit);
+
   PlayScene* m_owner = nullptr;
   TouchSprite* m_soundOn = nullptr;
   TouchSprite* m_soundOff = nullptr;

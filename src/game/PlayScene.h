@@ -189,6 +189,8 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void OnClick_Quit_End();
   // The continue offer declined (its close button or the back key).
   void declineContinue(bool withClick);
+  // Raises the game's stars to what the stage score has earned; never lowers them.
+  void updateStars();
 
   // ---- layout and HUD (PlayLayout.cpp, PlayHud.cpp)
   void player_data_refresh();
@@ -205,6 +207,19 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   // Hides the start banner layer, the result panel, the continue panel and the waiting
   // layer.
   void hideOverlayPanels();
+  // HUD and result panel parts, for the rules that touch them and the tests.
+  engine::Sprite* getGaugeFill() const { return m_gaugeFill; }
+  TiledSprite* getGaugeStar(int i) const { return i >= 0 && i < 3 ? m_gaugeStars[i] : nullptr; }
+  engine::Sprite* getLifeIcon(int i) const { return i >= 0 && i < 3 ? m_lifeIcons[i] : nullptr; }
+  engine::Label* getScoreLabel() const { return m_scoreLabel; }
+  TiledSprite* getResultTitle() const { return m_resultTitle; }
+  TouchSprite* getResultButton(int i) const;  // 0 share, 1 menu, 2 retry, 3 next
+  engine::Node* getStageGroup() const { return m_stageGroup; }
+  engine::Node* getSurvivalGroup() const { return m_survivalGroup; }
+  engine::Sprite* getResultStar(int i) const {
+    return i >= 0 && i < 3 ? m_resultStars[i] : nullptr;
+  }
+  engine::Sprite* getNewMarker() const { return m_newMarker; }
 
   // ---- review, achievements, leaderboards (PlayReview.cpp)
   void sendLeaderBoardScore(int kind);

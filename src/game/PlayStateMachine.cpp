@@ -1,45 +1,579 @@
+// The game state machine: start banner, play, pause, the new ball after a lost one, the
+// end of a game with its continue offer, the result buttons, and what a stage clear
+// saves.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "action/ActionInstant.h"
+#include "action/ActionInterval.h"
+#include "action/ActionManager.h"
+#include "action/Animate.h"
+#include "action/Animation.h"
+#include "action/Sequence.h"
+#include "battle/GameData.h"
+#include "core/AppManager.h"
+#include "core/kvutils.h"
+#include "game/PauseLayer.h"
+#include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
+#include "host/HostCalls.h"
+#include "save/SaveData.h"
+#include "scene/Director.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Scheduler.h"
+#include "scene/Sprite.h"
+#include "scene/Transition.h"
+#include "screens/ScreenRoutes.h"
 
 namespace selvo {
 
-void PlayScene::checkGameStateChangeTimer(float) {}
-void PlayScene::checkGameSt() {}
-void PlayScene::changeGameSt(float) {}
-void PlayScene::setGameState(GAME_ST) {}
-void PlayScene::initGame() {}
-void PlayScene::resetGame() {}
-void PlayScene::stopGame() {}
-void PlayScene::continueGame() {}
-void PlayScene::setPaues(bool) {}
-void PlayScene::onPause() {}
+namespace {
+
+constexpr float kStartBannerSeconds = 1.8f;
+constexpr float kRevivalSeconds = 1.0f;
+constexpr float kEndSeconds = 0.5f;
+constexpr float kAutoStartSeconds = 3.5f;
+constexpr float kStartBlinkSeconds = 1.75f;
+constexpr float kRevivalBlinkSeconds = 0.95f;
+constexpr unsigned kBallBlinks = 3;
+constexpr float kRevivalCountSeconds = 0.9f;
+constexpr float kMenuFadeSeconds = 0.5f;
+constexpr float kQuitFadeSeconds = 1.0f;
+
+constexpr float kPaddleHomeX = 240;
+constexpr float kPaddleHomeY = 121;
+constexpr float kBallHomeX = 240;
+constexpr float kBallHomeY = 142;
+// A new ball is made at (x - 3, y) and rests on the paddle: half its height, the ball's
+// radius and a gap of 2 points above the paddle's centre.
+constexpr float kSpawnShiftX = 3;
+constexpr float kBallRadius = 9;
+constexpr float kRestAbovePaddle = 10 + kBallRadius + 2;
+constexpr float kResetBallX = 237;
+
+constexpr int kLastStage = 499;
+constexpr int kAllCleared = 500;
+constexpr int kReviewEvery = 3;
+constexpr int kTurnEndBallKind = 1;
+
+// Star thresholds in tenths of the total block value.
+constexpr int64_t kOneStarTenths = 10;
+constexpr int64_t kTwoStarTenths = 17;
+constexpr int64_t kThreeStarTenths = 21;
+
+const char* const kCountFrames[] = {"game/num03.png", "game/num02.png", "game/num01.png"};
+const engine::Vec2 kCountPosition(240, 320);
+constexpr float kCountScale = 2.5f;
+constexpr engine::Color3B kCountColour{247, 232, 82};
+
+void playSound(const char* key) { AppManager::sharedAppManager()->playSoundEffect(key); }
+
+bool isSingleMode(int mode) { return mode != GameData::kModeBattle; }
+
+bool hostFlag() {
+  const AppManager* manager = AppManager::sharedAppManager();
+  return manager->startInfo && manager->startInfo->hostFlag;
+}
+
+void blinkBalls(PlayScene& scene, float seconds) {
+  for (b2Body* ball : scene.ballList())
+    if (engine::Node* sprite = PlayScene::spriteOf(ball))
+      sprite->runAction(engine::Blink::create(seconds, kBallBlinks));
+}
+
+void showBalls(PlayScene& scene) {
+  for (b2Body* ball : scene.ballList()) {
+    if (engine::Node* sprite = PlayScene::spriteOf(ball)) {
+      sprite->stopAllActions();
+      sprite->setVisible(true);
+    }
+  }
+}
+
+// Paddle and balls back to where a game starts, the balls at rest.
+void placeHome(PlayScene& scene) {
+  if (b2Body* paddle = scene.getPaddleBody()) {
+    scene.setPaddlePos(kPaddleHomeX, kPaddleHomeY);
+    if (engine::Node* sprite = PlayScene::spriteOf(paddle))
+      sprite->setPosition(kPaddleHomeX, kPaddleHomeY);
+  }
+  const b2Vec2 home(kBallHomeX * kMetresPerPoint, kBallHomeY * kMetresPerPoint);
+  for (b2Body* ball : scene.ballList()) {
+    ball->SetTransform(home, ball->GetAngle());
+    ball->SetLinearVelocity(b2Vec2(0, 0));
+    ball->SetAngularVelocity(0);
+    if (engine::Node* sprite = PlayScene::spriteOf(ball))
+      sprite->setPosition(kBallHomeX, kBallHomeY);
+  }
+}
+
+// A held ball on the paddle, made as addBall expects it (3 points left of its centre).
+void addBallOnPaddle(PlayScene& scene) {
+  float x = kPaddleHomeX;
+  float y = kPaddleHomeY;
+  if (const b2Body* paddle = scene.getPaddleBody()) {
+    x = paddle->GetPosition().x * kPointsPerMetre;
+    y = paddle->GetPosition().y * kPointsPerMetre;
+  }
+  scene.addBall(x - kSpawnShiftX, y + kRestAbovePaddle, kBallRadius);
+}
+
+// Power-ups off and the field emptied of balls, items and bullets: the end of a game.
+void clearField(PlayScene& scene) {
+  scene.setPaddleMagnet(false);
+  scene.setPaddleGun(false);
+  scene.setPaddleSize(PADDLEDATA_SIZE_NORMAL);
+  scene.removeAllBallBody();
+  scene.removeAllItemBody();
+  scene.removeAllBulletBody();
+}
+
+// Progress and best values of a cleared stage; stars and scores are only ever raised.
+void saveStageClear(PlayScene& scene, int stage) {
+  AppManager* manager = AppManager::sharedAppManager();
+  SaveData* save = manager->saveData;
+  if (!save) return;
+  if (stage == kLastStage) {
+    PlayScene::m_stageIdx = kAllCleared;
+    save->setQuestIndex(kAllCleared);
+    save->setClearQuestIndex(kLastStage);
+    manager->saveSaveData();
+    manager->setMyWinLose();
+  } else if (stage < kLastStage) {
+    PlayScene::m_stageIdx = stage + 1;
+    if (save->getQuestIndex() < stage + 1) {
+      save->setQuestIndex(stage + 1);
+      save->setClearQuestIndex(stage);
+      manager->saveSaveData();
+      manager->setMyWinLose();
+    }
+    if (!manager->getReviewClicked() && (stage + 1) % kReviewEvery == 0)
+      manager->setReviewPlayCnt(manager->getReviewPlayCnt() + 1);
+  }
+  playSound("WIN");
+
+  const GameData& game = *scene.getGameData();
+  const int savedStars = save->getSingleStageStarPoint(stage);
+  if (game.stars > savedStars) {
+    save->setSingleStageStarTotalPoint(save->getSingleStageStarTotalPoint() + game.stars -
+                                       savedStars);
+    save->setSingleStageStarPoint(stage, game.stars);
+  }
+  const int savedScore = save->getSingleStageScorePoint(stage);
+  if (game.stageScore > savedScore) {
+    save->setSingleStageScoreTotalPoint(save->getSingleStageScoreTotalPoint() + game.stageScore -
+                                        savedScore);
+    save->setSingleStageScorePoint(stage, game.stageScore);
+  }
+  manager->saveSaveData();
+}
+
+void goToTitle(float fadeSeconds) {
+  engine::Scene* title = createTitleScene();
+  if (!title) return;
+  if (engine::TransitionFade* fade = engine::TransitionFade::create(fadeSeconds, title))
+    engine::Director::getInstance()->replaceScene(fade);
+  else
+    engine::Director::getInstance()->replaceScene(title);
+}
+
+}  // namespace
+
+void PlayScene::setGameState(GAME_ST state) {
+  m_gameData->gameState = state;
+  m_gameData->stateChanged = true;
+}
+
+void PlayScene::checkGameStateChangeTimer(float) {
+  if (!m_gameData->stateChanged) return;
+  m_gameData->stateChanged = false;
+  checkGameSt();
+}
+
+void PlayScene::checkGameSt() {
+  GameData& game = *m_gameData;
+  switch (game.gameState) {
+    case GAME_ST_INIT:
+      hideOverlayPanels();
+      // The battle places the opponent's paddle and ball here and, on the first player's
+      // side, sends the set-up message; READY then starts it.
+      if (isSingleMode(m_gamemode)) setGameState(GAME_ST_START);
+      break;
+    case GAME_ST_READY:
+      setGameState(GAME_ST_START);
+      hideOverlayPanels();
+      break;
+    case GAME_ST_START:
+      game.gameState = GAME_ST_START_WAIT;
+      blinkBalls(*this, kStartBlinkSeconds);
+      showEffectLayer(0, 0);
+      scheduleOnce(schedule_selector(PlayScene::changeGameSt), kStartBannerSeconds);
+      playSound("STARTGAME");
+      break;
+    case GAME_ST_REVIVAL:
+      blinkBalls(*this, kRevivalBlinkSeconds);
+      showRevivalCountEffect(kRevivalCountSeconds);
+      scheduleOnce(schedule_selector(PlayScene::changeGameSt), kRevivalSeconds);
+      break;
+    case GAME_ST_BATTLE_END:
+    case GAME_ST_SINGLE_END:
+      scheduleOnce(schedule_selector(PlayScene::changeGameSt), kEndSeconds);
+      break;
+    case GAME_ST_BATTLE_RESULT:
+      // The battle shows the win or lose banner and counts and saves the result.
+      game.gameState = GAME_ST_RESULT;
+      break;
+    case GAME_ST_SINGLE_RESULT:
+      game.gameState = GAME_ST_RESULT;
+      if (!game.win) {
+        showEffectLayer(5, 0);
+      } else if (m_gamemode == GameData::kModeStage) {
+        const int stage = m_stageIdx;
+        showEffectLayer(2, 0);
+        updateStars();
+        saveStageClear(*this, stage);
+        sendLeaderBoardScore(2);
+        showReviewPrompt();
+      }
+      break;
+    default: break;
+  }
+}
+
+void PlayScene::changeGameSt(float) {
+  unschedule(schedule_selector(PlayScene::changeGameSt));
+  hideOverlayPanels();
+  GameData& game = *m_gameData;
+  switch (game.gameState) {
+    case GAME_ST_START_WAIT:
+      player_data_refresh();
+      showBalls(*this);
+      game.gameState = GAME_ST_PLAY;
+      game.gameStart();
+      placeHome(*this);
+      unschedule(schedule_selector(PlayScene::setBallAutoStart));
+      scheduleOnce(schedule_selector(PlayScene::setBallAutoStart), kAutoStartSeconds);
+      break;
+    case GAME_ST_REVIVAL:
+      player_data_refresh();
+      showBalls(*this);
+      game.gameState = GAME_ST_PLAY;
+      scheduleOnce(schedule_selector(PlayScene::setBallAutoStart), kAutoStartSeconds);
+      break;
+    case GAME_ST_BATTLE_END: setGameState(GAME_ST_BATTLE_RESULT); break;
+    case GAME_ST_SINGLE_END: setGameState(GAME_ST_SINGLE_RESULT); break;
+    default: break;
+  }
+}
+
+void PlayScene::checkPhysicsState() {
+  GameData& game = *m_gameData;
+  if (game.gameState == GAME_ST_PLAY && m_ballList->empty()) {
+    if (!isSingleMode(m_gamemode)) {
+      addBallOnPaddle(*this);
+      sendMsg_TurnEnd(false, 0, kTurnEndBallKind, 0, 0, 0, false, false);
+      setGameState(GAME_ST_REVIVAL);
+      return;
+    }
+    game.lives -= 1;
+    player_data_refresh();
+    if (game.lives <= 0) {
+      setStepFreeze(true);
+      game.win = false;
+      setGameState(GAME_ST_SINGLE_END);
+    } else {
+      continueGame();
+    }
+    return;
+  }
+  if (m_gamemode == GameData::kModeStage && !m_ballList->empty() && m_blockList->empty()) {
+    clearField(*this);
+    game.win = true;
+    setGameState(GAME_ST_SINGLE_END);
+    return;
+  }
+  if (m_gamemode == GameData::kModeSurvival) checkSurvivalLines();
+}
+
+void PlayScene::updateStars() {
+  GameData& game = *m_gameData;
+  const int64_t value = game.totalBlockValue;
+  if (value <= 0) return;
+  const int64_t tenths = int64_t{game.stageScore} * 10;
+  int earned = 0;
+  if (tenths >= kThreeStarTenths * value)
+    earned = 3;
+  else if (tenths >= kTwoStarTenths * value)
+    earned = 2;
+  else if (tenths >= kOneStarTenths * value)
+    earned = 1;
+  game.stars = std::max(game.stars, earned);
+}
+
+void PlayScene::initGame() {
+  GameData& game = *m_gameData;
+  game.initGamedata();
+  game.myRetry = false;
+  game.oppRetry = false;
+  // The local player takes index 0 in the single modes, where the screens set the flag.
+  game.assignTurnSlots(hostFlag());
+  game.stateChanged = true;
+}
+
+void PlayScene::resetGame() {
+  GameData& game = *m_gameData;
+  game.initGamedata();
+  if (m_gamemode == GameData::kModeStage && m_stageNumberLabel)
+    m_stageNumberLabel->setString(std::to_string(m_stageIdx + 1));
+  game.myInfo->resetGameTime(GameData::kTurnTime);
+  game.oppInfo->resetGameTime(GameData::kTurnTime);
+  game.myRetry = false;
+  game.oppRetry = false;
+  if (isSingleMode(m_gamemode))
+    game.stateChanged = true;
+  else
+    game.rotateTurnSlots(hostFlag());  // the battle picks the next first player
+  game.turnIndex = 0;
+  game.ballSpeed = 0;
+  m_idleItemTime = 0;
+  addBall(kResetBallX, kBallHomeY, kBallRadius);
+  switch (m_gamemode) {
+    case GameData::kModeSurvival: addBlockLine(110); break;
+    case GameData::kModeStage: loadStageData(m_stageIdx); break;
+    default:
+      if (hostFlag()) {
+        m_layoutIndex = static_cast<int>(kvutils::rand() % 10);
+        setBlockFull(m_layoutIndex);
+      }
+      break;
+  }
+}
+
+void PlayScene::stopGame() {
+  // Timers of the game being stopped must not reach the next one.
+  unschedule(schedule_selector(PlayScene::setBallAutoStart));
+  unschedule(schedule_selector(PlayScene::setBallSpeedRduceExpired));
+  unschedule(schedule_selector(PlayScene::addItemBoxAuto));
+  placeHome(*this);
+  initPaddleData();
+  removeAllBallBody();
+  removeAllBlockBody();
+  removeAllFixedBlockBody();
+  removeAllItemBody();
+  removeAllBulletBody();
+  removeAllOppBlock();
+  setBallFire(false);
+  for (b2Body* block : *m_blockList)
+    for (b2Fixture* f = block->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(false);
+}
+
+void PlayScene::continueGame() {
+  GameData& game = *m_gameData;
+  setStepFreeze(false);
+  setBallFire(false);
+  setBallSpeedRduceExpired(0);
+  setPaddleMagnet(false);
+  setPaddleGun(false);
+  setPaddleSize(PADDLEDATA_SIZE_NORMAL);
+  game.ballSpeed = 0;
+  game.savedBallSpeed = 0;
+  addBallOnPaddle(*this);
+  setGameState(GAME_ST_REVIVAL);
+}
+
+void PlayScene::setPaues(bool on) {
+  GameData& game = *m_gameData;
+  AppManager* manager = AppManager::sharedAppManager();
+  if (on) {
+    if (game.gameState == GAME_ST_PAUSE) return;
+    manager->playGame().dispatchHeld = true;
+    childAllPauseActionScheduler(this);
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+    game.stateBeforePause = game.gameState;
+    game.gameState = GAME_ST_PAUSE;
+    if (m_pauseLayer) addLayer(m_pauseLayer, true, 0);
+    // The modal overlay took the scene's input; the back key must still reach it.
+    setInputEnabled(true);
+    // The battle schedules its pause check here.
+    return;
+  }
+  if (game.gameState != GAME_ST_PAUSE) return;
+  if (m_pauseLayer && m_pauseLayer->getParent() == this) removeLayer(m_pauseLayer);
+  childAllResumeActionScheduler(this);
+  getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
+  game.gameState = game.stateBeforePause;
+  manager->playGame().dispatchHeld = false;
+}
+
+void PlayScene::onPause() {
+  const int state = m_gameData->gameState;
+  if (m_gamemode == GameData::kModeBattle) {
+    // A battle that has started is given up by the battle instead.
+    if (!m_gameData->inProgress) setPaues(true);
+    return;
+  }
+  if (state == GAME_ST_SINGLE_END || state == GAME_ST_SINGLE_RESULT || state == GAME_ST_RESULT)
+    return;
+  setPaues(true);
+}
+
+// Back in the foreground the game stays paused until the player continues it.
 void PlayScene::onResume() {}
-void PlayScene::onKeyReleased(engine::KeyCode, engine::Event*) {}
-void PlayScene::showRevivalCountEffect(float) {}
-bool PlayScene::OnClick_Pause(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID, int, bool) {
-  return false;
+
+void PlayScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+  if (key == engine::KeyCode::KEY_BACK && isKeyInputEnabled() && isLayerRunning()) {
+    if (m_gameData->gameState == GAME_ST_PAUSE) {
+      // The battle cancels its pause check here.
+      if (m_pauseLayer && m_pauseLayer->isInputEnabled()) setPaues(false);
+    } else if (m_continueLayer && m_continueLayer->isVisible()) {
+      declineContinue(false);
+    } else if (!m_resultLayer || !m_resultLayer->isVisible()) {
+      setPaues(true);
+    }
+  }
+  KvLayer::onKeyReleased(key, event);
 }
-bool PlayScene::OnClick_gameover_continue_yes(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID, int,
-                                              bool) {
-  return false;
+
+void PlayScene::showRevivalCountEffect(float seconds) {
+  if (m_gamemode != GameData::kModeBattle) return;
+  engine::Sprite* count = engine::Sprite::create(kCountFrames[0]);
+  engine::Animation* animation = engine::Animation::create();
+  if (!count || !animation) return;
+  for (const char* frame : kCountFrames) animation->addSpriteFrameWithFile(frame);
+  animation->setDelayPerUnit(seconds / 3);
+  count->setPosition(kCountPosition);
+  count->setScale(kCountScale);
+  count->setColor(kCountColour);
+  (m_objectLayer ? static_cast<engine::Node*>(m_objectLayer) : this)->addChild(count);
+  engine::Sequence* run = engine::Sequence::create(engine::Animate::create(animation),
+                                                   engine::RemoveSelf::create(), nullptr);
+  if (run)
+    count->runAction(run);
+  else
+    count->removeFromParentAndCleanup(true);
 }
-bool PlayScene::OnClick_gameover_continue_no(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID, int,
-                                             bool) {
-  return false;
+
+namespace {
+
+// Click handlers act on a touch that ended inside; a began touch is claimed.
+enum class Click { kIgnore, kClaim, kDone };
+
+Click clickPhase(bool inputOn, tagCLICK_EVENT_ID id, bool inside) {
+  if (!inputOn) return Click::kIgnore;
+  if (id == CLICK_EVENT_BEGAN) return Click::kClaim;
+  return id == CLICK_EVENT_ENDED && inside ? Click::kDone : Click::kClaim;
 }
-bool PlayScene::OnClick_playerresult_menu(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID, int,
-                                          bool) {
-  return false;
+
+}  // namespace
+
+bool PlayScene::OnClick_Pause(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,
+                              bool inside) {
+  const int state = m_gameData->gameState;
+  if (state == GAME_ST_BATTLE_END || state == GAME_ST_SINGLE_END || state == GAME_ST_RESULT ||
+      state == GAME_ST_PAUSE)
+    return false;
+  const Click click = clickPhase(isInputEnabled(), id, inside);
+  if (click != Click::kDone) return click == Click::kClaim;
+  playSound("BTN_CLICK");
+  setPaues(true);
+  return true;
 }
-bool PlayScene::OnClick_playerresult_retry(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID, int,
-                                           bool) {
-  return false;
+
+bool PlayScene::OnClick_gameover_continue_yes(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id,
+                                              int, bool inside) {
+  const Click click = clickPhase(isInputEnabled(), id, inside);
+  if (click != Click::kDone) return click == Click::kClaim;
+  playSound("BTN_CLICK");
+  if (!isSingleMode(m_gamemode)) return true;
+  hideOverlayPanels();
+  continueGame();
+  m_gameData->addLife(1);
+  return true;
 }
-bool PlayScene::OnClick_playerresult_next(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID, int,
-                                          bool) {
-  return false;
+
+bool PlayScene::OnClick_gameover_continue_no(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id,
+                                             int, bool inside) {
+  const Click click = clickPhase(isInputEnabled(), id, inside);
+  if (click != Click::kDone) return click == Click::kClaim;
+  declineContinue(true);
+  return true;
 }
-void PlayScene::OnClick_Quit_End() {}
-void PlayScene::declineContinue(bool) {}
-void PlayScene::checkPhysicsState() {}
+
+void PlayScene::declineContinue(bool withClick) {
+  if (withClick) playSound("BTN_CLICK");
+  setStepFreeze(false);
+  clearField(*this);
+  if (m_gamemode == GameData::kModeSurvival) {
+    // The panel compares against the saved best, so it is shown before the best is saved.
+    showEffectLayer(1, 0);
+    AppManager* manager = AppManager::sharedAppManager();
+    SaveData* save = manager->saveData;
+    if (save && m_gameData->survivalScore > save->getSingleSurvivalPoint()) {
+      save->setSingleSurvivalPoint(m_gameData->survivalScore);
+      manager->saveSaveData();
+      sendLeaderBoardScore(0);
+    }
+  } else if (m_gamemode == GameData::kModeStage) {
+    showEffectLayer(3, 0);
+    playSound("GAMEOVER_LOSE");
+  }
+}
+
+bool PlayScene::OnClick_playerresult_menu(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,
+                                          bool inside) {
+  const Click click = clickPhase(isInputEnabled(), id, inside);
+  if (click != Click::kDone) return click == Click::kClaim;
+  playSound("BTN_CLICK");
+  setInputEnabled(false);
+  if (!m_leaving) {
+    m_leaving = true;
+    goToTitle(kMenuFadeSeconds);
+  }
+  return true;
+}
+
+bool PlayScene::OnClick_playerresult_retry(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,
+                                           bool inside) {
+  const Click click = clickPhase(isInputEnabled(), id, inside);
+  if (click != Click::kDone) return click == Click::kClaim;
+  playSound("BTN_CLICK");
+  // A battle's rematch goes through the battle's retry request.
+  if (!isSingleMode(m_gamemode)) return true;
+  stopGame();
+  resetGame();
+  m_gameData->initLife();
+  return true;
+}
+
+bool PlayScene::OnClick_playerresult_next(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,
+                                          bool inside) {
+  const Click click = clickPhase(isInputEnabled(), id, inside);
+  if (click != Click::kDone) return click == Click::kClaim;
+  playSound("BTN_CLICK");
+  if (m_gamemode != GameData::kModeStage) return true;
+  if (m_stageIdx >= kAllCleared) {
+    host::toast("All Clear!!!");
+    return true;
+  }
+  stopGame();
+  resetGame();
+  m_gameData->initLife();
+  return true;
+}
+
+void PlayScene::OnClick_Quit_End() {
+  host::hideMidAd();
+  host::showAd(0);
+  // A battle first tells the host to leave the match.
+  if (isSingleMode(m_gamemode)) stopGame();
+  setInputEnabled(false);
+  if (m_leaving) return;
+  m_leaving = true;
+  goToTitle(kQuitFadeSeconds);
+}
 
 }  // namespace selvo

@@ -1,0 +1,127 @@
+// The cost of one frame of stage play without drawing — the bot playing a mid-game stage
+// with about 100 blocks and three balls: world steps, contacts and queues, sprite sync,
+// timers and the game rules — beside the bare Box2D step of a copy of the same world with
+// the same iterations. Prints "ratio N", then the headless runner's speed as simulated
+// seconds per second ("realtime N").
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "Bot.h"
+#include "HeadlessHost.h"
+#include "battle/GameData.h"
+#include "game/PlayScene.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kRatioFrames = 600;
+constexpr int kRatioRounds = 5;
+// A stage of the second hundred: about a hundred blocks, grey and fixed ones among them.
+constexpr int kStage = 150;
+
+// A world with the same bodies, shapes, filters and velocities, and no game around it.
+std::unique_ptr<b2World> copyWorld(const b2World& source) {
+  auto copy = std::make_unique<b2World>(source.GetGravity());
+  copy->SetAllowSleeping(false);
+  copy->SetContinuousPhysics(true);
+  for (const b2Body* body = source.GetBodyList(); body; body = body->GetNext()) {
+    b2BodyDef def;
+    def.type = body->GetType();
+    def.position = body->GetPosition();
+    def.angle = body->GetAngle();
+    def.linearVelocity = body->GetLinearVelocity();
+    def.bullet = body->IsBullet();
+    b2Body* twin = copy->CreateBody(&def);
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fixture;
+      fixture.shape = f->GetShape();
+      fixture.density = f->GetDensity();
+      fixture.friction = f->GetFriction();
+      fixture.restitution = f->GetRestitution();
+      fixture.isSensor = f->IsSensor();
+      fixture.filter = f->GetFilterData();
+      twin->CreateFixture(&fixture);
+    }
+  }
+  return copy;
+}
+
+class PlayedStage {
+ public:
+  PlayedStage() {
+    selvo::HeadlessOptions options;
+    options.play = {selvo::GameData::kModeStage, kStage - 1};
+    m_host = std::make_unique<selvo::HeadlessHost>(options);
+    m_host->launch();
+    m_bot = std::make_unique<selvo::Bot>(*m_host);
+    // Past the start banner and the launch, then three balls in play.
+    for (int i = 0; i < 400; ++i) frame();
+    if (selvo::PlayScene* play = selvo::runningPlayScene()) play->addBall2();
+    for (int i = 0; i < 30; ++i) frame();
+  }
+
+  void frame() {
+    m_bot->step();
+    m_host->frames(1);
+  }
+
+  selvo::PlayScene* scene() const { return selvo::runningPlayScene(); }
+
+ private:
+  std::unique_ptr<selvo::HeadlessHost> m_host;
+  std::unique_ptr<selvo::Bot> m_bot;
+};
+
+template <typename Frame>
+double secondsPerFrame(const Frame& frame) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRatioFrames; ++i) frame();
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / kRatioFrames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  PlayedStage stage;
+  selvo::PlayScene* play = stage.scene();
+  if (!play) {
+    std::fprintf(stderr, "play_frame: no play scene\n");
+    return 1;
+  }
+  std::printf("stage %d: %zu blocks, %zu fixed, %zu balls\n", kStage, play->blockList().size(),
+              play->fixedBlockList().size(), play->ballList().size());
+  std::unique_ptr<b2World> bare = copyWorld(*play->getWorld());
+  const selvo::PhysicsSettings& settings = play->getPhysicsSettings();
+  auto bareStep = [&] {
+    bare->Step(kFrame, settings.velocityIterations, settings.positionIterations);
+  };
+  auto playFrame = [&] { stage.frame(); };
+
+  benchmark::RegisterBenchmark("BM_PlayFrame", [&](benchmark::State& state) {
+    for (auto _ : state) playFrame();
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_BareWorldStep", [&](benchmark::State& state) {
+    for (auto _ : state) bareStep();
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  double playBest = 1e9;
+  double bareBest = 1e9;
+  for (int round = 0; round < kRatioRounds; ++round) {
+    playBest = std::min(playBest, secondsPerFrame(playFrame));
+    bareBest = std::min(bareBest, secondsPerFrame(bareStep));
+  }
+  std::printf("play frame %.2f us, bare step %.2f us\n", playBest * 1e6, bareBest * 1e6);
+  std::printf("ratio %.3f\n", playBest / bareBest);
+  std::printf("realtime %.0f\n", kFrame / playBest);
+  return 0;
+}
