@@ -23,6 +23,8 @@ constexpr int kRatioFrames = 600;
 constexpr int kRatioRounds = 5;
 // A stage of the second hundred: about a hundred blocks, grey and fixed ones among them.
 constexpr int kStage = 150;
+// Below this many blocks the measured game is replaced by a fresh one.
+constexpr size_t kMinBlocks = 70;
 
 // A world with the same bodies, shapes, filters and velocities, and no game around it.
 std::unique_ptr<b2World> copyWorld(const b2World& source) {
@@ -53,7 +55,12 @@ std::unique_ptr<b2World> copyWorld(const b2World& source) {
 
 class PlayedStage {
  public:
-  PlayedStage() {
+  PlayedStage() { restart(); }
+
+  // A fresh game of the stage, played until three balls are in play.
+  void restart() {
+    m_bot.reset();
+    m_host.reset();
     selvo::HeadlessOptions options;
     options.play = {selvo::GameData::kModeStage, kStage - 1};
     m_host = std::make_unique<selvo::HeadlessHost>(options);
@@ -70,12 +77,31 @@ class PlayedStage {
     m_host->frames(1);
   }
 
+  // Still the game being measured: in play, with its three balls and most of its blocks.
+  bool playing() const {
+    selvo::PlayScene* play = scene();
+    return play && play->getGameData()->gameState == selvo::GAME_ST_PLAY &&
+           play->ballList().size() == 3 && play->blockList().size() >= kMinBlocks;
+  }
+
   selvo::PlayScene* scene() const { return selvo::runningPlayScene(); }
 
  private:
   std::unique_ptr<selvo::HeadlessHost> m_host;
   std::unique_ptr<selvo::Bot> m_bot;
 };
+
+// Seconds per frame over kRatioFrames frames, the restarts of the game not counted.
+double secondsPerPlayFrame(PlayedStage& stage) {
+  std::chrono::duration<double> spent{0};
+  for (int i = 0; i < kRatioFrames; ++i) {
+    if (!stage.playing()) stage.restart();
+    const auto start = std::chrono::steady_clock::now();
+    stage.frame();
+    spent += std::chrono::steady_clock::now() - start;
+  }
+  return spent.count() / kRatioFrames;
+}
 
 template <typename Frame>
 double secondsPerFrame(const Frame& frame) {
@@ -98,15 +124,22 @@ int main(int argc, char** argv) {
   }
   std::printf("stage %d: %zu blocks, %zu fixed, %zu balls\n", kStage, play->blockList().size(),
               play->fixedBlockList().size(), play->ballList().size());
+  // A fresh copy for each measurement round: the bare world has no game removing balls
+  // at the dead line, so left alone for long it drifts into states the game never has.
   std::unique_ptr<b2World> bare = copyWorld(*play->getWorld());
   const selvo::PhysicsSettings& settings = play->getPhysicsSettings();
   auto bareStep = [&] {
     bare->Step(kFrame, settings.velocityIterations, settings.positionIterations);
   };
-  auto playFrame = [&] { stage.frame(); };
-
   benchmark::RegisterBenchmark("BM_PlayFrame", [&](benchmark::State& state) {
-    for (auto _ : state) playFrame();
+    for (auto _ : state) {
+      if (!stage.playing()) {
+        state.PauseTiming();
+        stage.restart();
+        state.ResumeTiming();
+      }
+      stage.frame();
+    }
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BareWorldStep", [&](benchmark::State& state) {
     for (auto _ : state) bareStep();
@@ -117,7 +150,8 @@ int main(int argc, char** argv) {
   double playBest = 1e9;
   double bareBest = 1e9;
   for (int round = 0; round < kRatioRounds; ++round) {
-    playBest = std::min(playBest, secondsPerFrame(playFrame));
+    playBest = std::min(playBest, secondsPerPlayFrame(stage));
+    bare = copyWorld(*stage.scene()->getWorld());
     bareBest = std::min(bareBest, secondsPerFrame(bareStep));
   }
   std::printf("play frame %.2f us, bare step %.2f us\n", playBest * 1e6, bareBest * 1e6);

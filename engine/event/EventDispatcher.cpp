@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "event/Touch.h"
 #include "scene/Director.h"
@@ -13,17 +12,22 @@ namespace engine {
 
 namespace {
 
-using DrawOrder = std::unordered_map<const Node*, int>;
+// A node's place in the order Node::visit draws: (z-order, order of arrival) of each
+// node on the way down from the scene, then (0, 0) for the node itself, which draws after
+// its children below z 0 and before the others. Keys compare lexicographically; a bigger
+// key is nearer the front. Touches come every frame, so this looks only at the listeners'
+// own branches instead of walking the whole tree.
+using DrawKey = std::vector<std::pair<int, unsigned>>;
 
-// Numbers the nodes in the order Node::visit draws them: a higher number is nearer the front.
-void numberInDrawOrder(Node* node, DrawOrder& order, int& next) {
-  node->sortAllChildren();
-  const std::vector<Node*>& children = node->getChildren();
-  size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-    numberInDrawOrder(children[i], order, next);
-  order[node] = next++;
-  for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
+bool drawKey(const Node* node, const Node* scene, DrawKey& key) {
+  key.clear();
+  const Node* n = node;
+  for (; n && n != scene; n = n->getParent())
+    key.emplace_back(n->getLocalZOrder(), n->getOrderOfArrival());
+  if (n != scene) return false;
+  std::reverse(key.begin(), key.end());
+  key.emplace_back(0, 0);
+  return true;
 }
 
 bool canReceive(const EventListener* listener) {
@@ -147,20 +151,18 @@ void EventDispatcher::removeDeadListeners() {
 // ---- ordering
 
 EventDispatcher::Listeners EventDispatcher::orderedListeners(EventListener::Type type) const {
-  DrawOrder drawOrder;
-  if (Scene* scene = Director::getInstance()->getRunningScene()) {
-    int next = 0;
-    numberInDrawOrder(scene, drawOrder, next);
-  }
-  Listeners front, sceneGraph, back;
+  const Scene* scene = Director::getInstance()->getRunningScene();
+  Listeners front, back;
+  std::vector<std::pair<DrawKey, EventListener*>> sceneGraph;
+  DrawKey key;
   for (EventListener* l : listeners_) {
     if (l->getType() != type || !l->isRegistered()) continue;
     if (l->getFixedPriority() < 0) {
       front.push_back(l);
     } else if (l->getFixedPriority() > 0) {
       back.push_back(l);
-    } else if (drawOrder.count(l->getAssociatedNode())) {
-      sceneGraph.push_back(l);
+    } else if (scene && drawKey(l->getAssociatedNode(), scene, key)) {
+      sceneGraph.emplace_back(key, l);
     }
   }
   auto byPriority = [](const EventListener* a, const EventListener* b) {
@@ -169,14 +171,11 @@ EventDispatcher::Listeners EventDispatcher::orderedListeners(EventListener::Type
   std::stable_sort(front.begin(), front.end(), byPriority);
   std::stable_sort(back.begin(), back.end(), byPriority);
   std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
-                   [&drawOrder](const EventListener* a, const EventListener* b) {
-                     return drawOrder.at(a->getAssociatedNode()) >
-                            drawOrder.at(b->getAssociatedNode());
-                   });
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   Listeners ordered;
   ordered.reserve(front.size() + sceneGraph.size() + back.size());
   ordered.insert(ordered.end(), front.begin(), front.end());
-  ordered.insert(ordered.end(), sceneGraph.begin(), sceneGraph.end());
+  for (const auto& entry : sceneGraph) ordered.push_back(entry.second);
   ordered.insert(ordered.end(), back.begin(), back.end());
   for (EventListener* l : ordered) l->retain();
   return ordered;
