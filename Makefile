@@ -15,7 +15,7 @@ test: build
 test-asan: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_SANITIZE=ON \
 	  -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
-	cmake --build $(BUILD)-asan -j $(JOBS) --target game_tests ui_tests
+	cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui'
 
 deps:

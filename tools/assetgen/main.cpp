@@ -1,14 +1,36 @@
 // assetgen: writes every resource of the game into a folder, the same bytes every run.
 //   assetgen --out DIR [--contact-sheet sheet.png] [--stage-sheet DIR]
+//   assetgen --check-stages FILE   (checks a stage file and exits)
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "AssetWriter.h"
 #include "ContactSheet.h"
 #include "Generators.h"
+#include "StageChecker.h"
 #include "StageSheet.h"
 
+namespace {
+
+int checkStageFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "assetgen: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string report;
+  const bool ok = assetgen::checkStages(bytes, report);
+  std::printf("%s\n", report.c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--check-stages") return checkStageFile(argv[2]);
   std::string out;
   std::string contactSheet;
   std::string stageSheet;
