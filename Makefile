@@ -12,10 +12,11 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
 
 # The game's tests once more under AddressSanitizer and UBSan, in a build of their own.
+# Leak reports are off: fontconfig keeps its caches for the life of the process.
 test-asan: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_SANITIZE=ON \
 	  -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
-	cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui'
 
 deps:

@@ -23,10 +23,10 @@ StageRun playStage(const HeadlessOptions& options, int stage, double limitSecond
     PlayScene* play = runningPlayScene();
     if (!play) break;
     const GameData& game = *play->getGameData();
+    run.score = game.stageScore;
+    run.stars = game.stars;
     if (game.win && game.gameState == GAME_ST_RESULT) {
       run.cleared = true;
-      run.score = game.stageScore;
-      run.stars = game.stars;
       break;
     }
   }

@@ -108,8 +108,8 @@ engine::Vec2 Bot::aim(PlayScene& scene) {
   const float dx = target.x - x;
   const float dy = std::max(40.0f, target.y - kContactY);
   const float d = offsetForSlope(std::clamp(dx / dy, -1.5f, 1.5f));
-  const float paddleX = std::clamp(x - d * halfWidth, kFieldLeft + halfWidth + 1,
-                                   kFieldRight - halfWidth - 1);
+  const float paddleX =
+      std::clamp(x - d * halfWidth, kFieldLeft + halfWidth + 1, kFieldRight - halfWidth - 1);
   return {paddleX, kFingerY};
 }
 

@@ -5,9 +5,9 @@
 #include "Bot.h"
 #include "HeadlessHost.h"
 #include "battle/GameData.h"
-#include "game/PlayScene.h"
 #include "core/AppManager.h"
 #include "core/JsonAccess.h"
+#include "game/PlayScene.h"
 #include "save/SaveData.h"
 
 namespace selvo {

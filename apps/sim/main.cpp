@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
       std::cerr << args.scriptFile << ": " << error << "\n";
   }
 
-  if (args.allStages) return selvo::playAllStages(args.host, 1, 500, kStageTimeLimit, std::cout) ? 1 : 0;
+  if (args.allStages)
+    return selvo::playAllStages(args.host, 1, 500, kStageTimeLimit, std::cout) ? 1 : 0;
 
   selvo::HeadlessHost host(args.host);
   if (!host.launch()) {

@@ -24,6 +24,8 @@ namespace {
 
 // Below this |vy / |v|| a ball leaving a wall gets its vertical speed doubled.
 constexpr float kShallowLimit = 0.2f;
+constexpr float kSteepLimit = 0.05f;
+constexpr float kSteepTilt = 0.2f;
 constexpr float kSpeedEpsilon = 1.1920929e-7f;
 // The steering of the paddle: edges send the ball out flat, the middle almost straight up.
 constexpr float kSteerSide = 0.9f;
@@ -81,6 +83,18 @@ void shallowAngleFix(b2Body* ball) {
   const float speed = v.Length();
   const float n = speed < kSpeedEpsilon ? v.y : v.y / speed;
   if (n > -kShallowLimit && n < kShallowLimit) ball->SetLinearVelocity(b2Vec2(v.x, 2 * v.y));
+}
+
+// The same for a ball going straight up and down: Box2D drops a sideways speed below
+// 1 m/s at a wall, and such a ball can bounce between a fixed block and the ceiling for
+// ever, out of the paddle's reach. It is tilted towards the middle of the field.
+void steepAngleFix(b2Body* ball) {
+  const b2Vec2 v = ball->GetLinearVelocity();
+  const float speed = v.Length();
+  if (speed < kSpeedEpsilon || std::fabs(v.x) / speed >= kSteepLimit) return;
+  const float middle = (kFieldLeft + kFieldRight) / 2 * kMetresPerPoint;
+  const float side = ball->GetPosition().x < middle ? 1.0f : -1.0f;
+  ball->SetLinearVelocity(b2Vec2(side * kSteepTilt * speed, v.y));
 }
 
 bool contains(const BodyList& list, const b2Body* body) {
@@ -158,7 +172,10 @@ void PlayScene::EndContact(b2Contact* contact) {
   b2Body* block = otherCat == kBlockFilter.category ? other : nullptr;
   b2Body* fixedBlock =
       otherCat == kFixedBlockFilter.category && other != m_wallBody ? other : nullptr;
-  if (other == m_wallBody) shallowAngleFix(ball);
+  if (other == m_wallBody) {
+    shallowAngleFix(ball);
+    steepAngleFix(ball);
+  }
   if (other == m_deadLineBody) {
     // A ball may cross the line more than once before the step ends; it is lost once.
     if (contains(*m_ballRemoveList, ball)) return;
@@ -294,7 +311,10 @@ void PlayScene::onBulletBodyCollide(b2Body* bullet, b2Body* block, bool hit) {
 }
 
 void PlayScene::onFixedBlockBodyCollide(b2Body* ball, b2Body* fixedBlock) {
-  if (ball) shallowAngleFix(ball);
+  if (ball) {
+    shallowAngleFix(ball);
+    steepAngleFix(ball);
+  }
   BLOCKDATA* record = recordOf<BLOCKDATA>(fixedBlock);
   if (record && record->animation) {
     if (engine::Node* sprite = spriteOf(fixedBlock)) {

@@ -191,20 +191,17 @@ const char* const kImages[] = {
 
 // Flags: the most populous countries, every EU/EEA country and a few more.
 const char* const kCountries[] = {
-    "cn", "in", "us", "id", "pk", "ng", "br", "bd", "ru", "et",
-    "mx", "jp", "eg", "ph", "cd", "vn", "ir", "tr", "de", "th",
-    "gb", "fr", "tz", "za", "it", "ke", "mm", "co", "kr", "sd",
-    "ug", "es", "dz", "iq", "ar", "af", "ye", "ca", "pl", "ma",
-    "ao", "ua", "uz", "my", "mz", "sa", "at", "be", "bg", "hr",
-    "cy", "cz", "dk", "ee", "fi", "gr", "hu", "ie", "lv", "lt",
-    "lu", "mt", "nl", "pt", "ro", "sk", "si", "se", "is", "li",
-    "no", "ch", "tw", "hk",
+    "cn", "in", "us", "id", "pk", "ng", "br", "bd", "ru", "et", "mx", "jp", "eg", "ph", "cd",
+    "vn", "ir", "tr", "de", "th", "gb", "fr", "tz", "za", "it", "ke", "mm", "co", "kr", "sd",
+    "ug", "es", "dz", "iq", "ar", "af", "ye", "ca", "pl", "ma", "ao", "ua", "uz", "my", "mz",
+    "sa", "at", "be", "bg", "hr", "cy", "cz", "dk", "ee", "fi", "gr", "hu", "ie", "lv", "lt",
+    "lu", "mt", "nl", "pt", "ro", "sk", "si", "se", "is", "li", "no", "ch", "tw", "hk",
 };
 
 const char* const kOtherFiles[] = {
-    "fonts/num0.fnt", "fonts/num1.fnt",          "fonts/num2.fnt", "fonts/num3.fnt",
-    "par/normalball.plist", "par/fireball.plist", "raw/SoundEffects.plist",
-    "raw/stage_all.dat",    "raw/agree_k.xml",
+    "fonts/num0.fnt",         "fonts/num1.fnt",       "fonts/num2.fnt",
+    "fonts/num3.fnt",         "par/normalball.plist", "par/fireball.plist",
+    "raw/SoundEffects.plist", "raw/stage_all.dat",    "raw/agree_k.xml",
 };
 
 const char* const kLanguageFolders[] = {"gfx/game/en", "gfx/game/kor", "gfx/game/ja"};
@@ -276,12 +273,12 @@ TEST_F(AssetsTest, EveryOtherFileExists) {
 TEST_F(AssetsTest, EverySoundOfTheTableExists) {
   const engine::ValueMap table =
       engine::FileUtils::getInstance()->getValueMapFromFile(kAssets + "/raw/SoundEffects.plist");
-  const char* const keys[] = {"BTN_CLICK",   "POP_WARN",     "STARTGAME",     "WIN",
-                              "GAMEOVER_LOSE", "RESULT_STAR", "SURVIVAL_BLOCKLINE",
-                              "PADDLE_HIT",  "HITBLOCK",     "EXPLOSEBLOCK",  "BLOCK_SND_1",
-                              "BLOCK_SND_2", "BLOCK_SND_3",  "BLOCK_SND_4",   "BLOCK_SND_5",
-                              "BLOCK_SND_6", "BLOCK_SND_7",  "BLOCK_SND_8",   "UNLIMIT_BLOCK",
-                              "POWERBALL",   "GUNSHOT",      "ITEM_GET",      "NETJOIN"};
+  const char* const keys[] = {
+      "BTN_CLICK",   "POP_WARN",           "STARTGAME",   "WIN",           "GAMEOVER_LOSE",
+      "RESULT_STAR", "SURVIVAL_BLOCKLINE", "PADDLE_HIT",  "HITBLOCK",      "EXPLOSEBLOCK",
+      "BLOCK_SND_1", "BLOCK_SND_2",        "BLOCK_SND_3", "BLOCK_SND_4",   "BLOCK_SND_5",
+      "BLOCK_SND_6", "BLOCK_SND_7",        "BLOCK_SND_8", "UNLIMIT_BLOCK", "POWERBALL",
+      "GUNSHOT",     "ITEM_GET",           "NETJOIN"};
   for (const char* key : keys) {
     const auto it = table.find(key);
     ASSERT_NE(it, table.end()) << key;
@@ -295,11 +292,10 @@ TEST_F(AssetsTest, EveryStringTableHasEveryId) {
       "raw/string_zh.xml", "raw/string_es.xml", "raw/string_ru.xml", "raw/string_pt.xml",
       "raw/string_de.xml", "raw/string_fr.xml", "raw/string_it.xml", "raw/string_th.xml",
       "raw/string_in.xml", "raw/string_vi.xml", "raw/string_hi.xml", "raw/string_tr.xml"};
-  const char* const ids[] = {"appname",           "quitMessage", "gamegiveup",
-                             "gameretry",         "pausegametimeerror", "reviewpop",
-                             "playerme",          "pingerror",   "playgameerror",
-                             "oppout",            "roomdisconnected",
-                             "gameprotocolversionerror"};
+  const char* const ids[] = {"appname",   "quitMessage",        "gamegiveup",
+                             "gameretry", "pausegametimeerror", "reviewpop",
+                             "playerme",  "pingerror",          "playgameerror",
+                             "oppout",    "roomdisconnected",   "gameprotocolversionerror"};
   for (const char* file : files) {
     const engine::ValueMap table =
         engine::FileUtils::getInstance()->getValueMapFromFile(kAssets + "/" + file);

@@ -166,8 +166,15 @@ TEST_F(ContactsTest, ShallowAngleFixOnLeavingAWall) {
     b2Vec2 direction;  // expected, before the rescale to the game speed
   };
   const std::vector<Case> cases = {
-      {{10, 0.5f}, {10, 1}}, {{-10, -1}, {-10, -2}}, {{10, 0}, {10, 0}},
-      {{10, 3}, {10, 3}},    {{0, 5}, {0, 5}},       {{1e-9f, 1e-9f}, {1, 2}},
+      {{10, 0.5f}, {10, 1}},
+      {{-10, -1}, {-10, -2}},
+      {{10, 0}, {10, 0}},
+      {{10, 3}, {10, 3}},
+      {{1e-9f, 1e-9f}, {1, 2}},
+      // Straight up and down: tilted towards the middle (the ball is at the middle, so
+      // to the left), or it could bounce between a fixed block and the ceiling for ever.
+      {{0, 5}, {-1, 5}},
+      {{0.1f, -5}, {-1, -5}},
   };
   b2Body* ball = addBall(240, 300, b2Vec2(0, 0));
   for (const Case& c : cases) {

@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
   }
   // The sheets need the images, so they are generated into a folder in any case.
   assetgen::AssetWriter writer(out.empty() ? "assets" : out);
-  for (auto generate : {assetgen::generateGameArt, assetgen::generateScreenArt,
-                        assetgen::generateFlags, assetgen::generateFonts,
-                        assetgen::generateParticles, assetgen::generateSounds,
-                        assetgen::generateStrings, assetgen::generateStages})
+  for (auto generate :
+       {assetgen::generateGameArt, assetgen::generateScreenArt, assetgen::generateFlags,
+        assetgen::generateFonts, assetgen::generateParticles, assetgen::generateSounds,
+        assetgen::generateStrings, assetgen::generateStages})
     generate(writer);
   bool ok = writer.ok();
   if (!contactSheet.empty()) ok = assetgen::writeContactSheet(writer.images(), contactSheet) && ok;
