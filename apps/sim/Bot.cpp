@@ -22,6 +22,7 @@ constexpr float kFingerY = 130;
 // Held balls are let go after this many frames, so revival banners can finish.
 constexpr int kHoldFrames = 20;
 // The accept button of the continue panel (centre of a 400 x 473 board at (240, 400)).
+constexpr float kWayChangeSeconds = 7;
 constexpr engine::Vec2 kContinueAccept{240, 400 - 473.0f / 2 + 90};
 
 // x where a ball moving from p with velocity v reaches height y, folded between the walls.
@@ -78,6 +79,56 @@ engine::Vec2 blockTarget(PlayScene& scene, float landingX) {
   return best;
 }
 
+// Whether a fixed block stands between two points (design points).
+bool blockedByFixedBlock(PlayScene& scene, const engine::Vec2& from, const engine::Vec2& to) {
+  class Probe : public b2RayCastCallback {
+   public:
+    explicit Probe(const b2Body* wall) : m_wall(wall) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float) override {
+      if (fixture->GetBody() == m_wall || fixture->GetFilterData().categoryBits != 0x1000)
+        return -1;
+      blocked = true;
+      return 0;
+    }
+    bool blocked = false;
+
+   private:
+    const b2Body* m_wall;
+  };
+  if (from.distance(to) < 1) return false;
+  Probe probe(scene.getWallBody());
+  scene.getWorld()->RayCast(&probe, b2Vec2(from.x * kMetresPerPoint, from.y * kMetresPerPoint),
+                            b2Vec2(to.x * kMetresPerPoint, to.y * kMetresPerPoint));
+  return probe.blocked;
+}
+
+// Where to send the ball from x to reach target: straight, or by one of the side walls
+// when a fixed block is in the way (the wall's mirror image of the target). `turn`
+// changes the choice when several ways are open, so a shot that keeps missing is varied.
+engine::Vec2 openWay(PlayScene& scene, float x, const engine::Vec2& target, int turn) {
+  const float left = kFieldLeft + 9;
+  const float right = kFieldRight - 9;
+  const engine::Vec2 from(x, kContactY);
+  const engine::Vec2 ways[3] = {
+      target, {2 * left - target.x, target.y}, {2 * right - target.x, target.y}};
+  engine::Vec2 open[3];
+  int count = 0;
+  for (const engine::Vec2& way : ways) {
+    // The point where a mirrored path meets its wall.
+    engine::Vec2 bend = way;
+    if (way.x < left || way.x > right) {
+      const float wallX = way.x < left ? left : right;
+      const float t = (wallX - from.x) / (way.x - from.x);
+      bend = {wallX, from.y + t * (way.y - from.y)};
+    }
+    const bool clear =
+        !blockedByFixedBlock(scene, from, bend) && !blockedByFixedBlock(scene, bend, target);
+    if (clear) open[count++] = way;
+  }
+  if (count == 0) return ways[turn % 3];
+  return open[turn % count];
+}
+
 // The offset on the paddle that sends the ball along slope = dx / dy: the paddle gives
 // (0.9 d + 0.1, 1 - 0.7 |d|).
 float offsetForSlope(float slope) {
@@ -96,7 +147,7 @@ PlayScene* runningPlayScene() {
   return nullptr;
 }
 
-engine::Vec2 Bot::aim(PlayScene& scene) {
+engine::Vec2 Bot::aim(PlayScene& scene, int turn) {
   const b2Body* ball = urgentBall(scene);
   const PADDLEDATA* paddle = PlayScene::recordOf<PADDLEDATA>(scene.getPaddleBody());
   const float halfWidth = paddle && paddle->width > 0 ? paddle->width / 2 : 53;
@@ -104,7 +155,7 @@ engine::Vec2 Bot::aim(PlayScene& scene) {
   const float x = landingX(ball->GetPosition(), ball->GetLinearVelocity(), kContactY);
   // The paddle sends the ball out at (0.9 d + 0.1, 1 - 0.7 |d|) for a hit at offset d:
   // pick d so that it leaves towards the blocks.
-  const engine::Vec2 target = blockTarget(scene, x);
+  const engine::Vec2 target = openWay(scene, x, blockTarget(scene, x), turn);
   const float dx = target.x - x;
   const float dy = std::max(40.0f, target.y - kContactY);
   const float d = offsetForSlope(std::clamp(dx / dy, -1.5f, 1.5f));
@@ -138,7 +189,9 @@ void Bot::play(PlayScene& scene) {
     const BALLDATA* record = PlayScene::recordOf<BALLDATA>(ball);
     if (record && record->state == kBallHeld) anyHeld = true;
   }
-  const engine::Vec2 target = aim(scene);
+  // A new way to the blocks every few seconds, so a shot that keeps missing is varied.
+  const int turn = static_cast<int>(m_host.seconds() / kWayChangeSeconds);
+  const engine::Vec2 target = aim(scene, turn);
   if (!m_fingerDown) {
     m_finger = target;
     m_host.press(m_finger.x, m_finger.y);

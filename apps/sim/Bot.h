@@ -18,8 +18,9 @@ class Bot {
   // One frame of play: call before each frame the host runs.
   void step();
 
-  // Where the finger would go now, for the running play scene (design points).
-  static engine::Vec2 aim(PlayScene& scene);
+  // Where the finger would go now, for the running play scene (design points); turn
+  // picks among the open ways to the blocks.
+  static engine::Vec2 aim(PlayScene& scene, int turn = 0);
 
  private:
   void play(PlayScene& scene);
