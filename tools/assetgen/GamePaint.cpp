@@ -194,34 +194,12 @@ void magnetIcon(cairo_t* cr, double cx, double cy, double size) {
   }
 }
 
-namespace {
-
-PangoLayout* displayLayout(cairo_t* cr, const std::string& text, double size,
-                           ArtLanguage language) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, fontFamilyFor(language));
-  pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  const char* tag = language == ArtLanguage::KOREAN     ? "ko"
-                    : language == ArtLanguage::JAPANESE ? "ja"
-                                                        : "en";
-  PangoAttrList* attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string(tag)));
-  pango_layout_set_attributes(layout, attributes);
-  pango_attr_list_unref(attributes);
-  pango_layout_set_text(layout, text.c_str(), -1);
-  return layout;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 double displayText(cairo_t* cr, const std::string& text, double x, double y,
                    const DisplayStyle& style, ArtLanguage language) {
   double size = style.size;
-  PangoLayout* layout = displayLayout(cr, text, size, language);
+  PangoLayout* layout = createTextLayout(cr, text, size, true, language);
   PangoRectangle ink;
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
@@ -229,7 +207,7 @@ double displayText(cairo_t* cr, const std::string& text, double x, double y,
   if (style.maxWidth > 0 && ink.width > room && ink.width > 0) {
     size = size * room / ink.width;
     g_object_unref(layout);
-    layout = displayLayout(cr, text, size, language);
+    layout = createTextLayout(cr, text, size, true, language);
     pango_layout_get_pixel_extents(layout, &ink, &logical);
   }
   // Centre on the glyphs' ink, not the line box, so every script sits on the same middle.

@@ -66,24 +66,29 @@ const char* fontFamilyFor(ArtLanguage language) {
   }
 }
 
-double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
-                ArtLanguage language) {
+PangoLayout* createTextLayout(cairo_t* cr, const std::string& text, double size, bool bold,
+                              ArtLanguage language) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* font = pango_font_description_new();
   pango_font_description_set_family(font, fontFamilyFor(language));
-  pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
-  const char* languageTag = language == ArtLanguage::KOREAN     ? "ko"
-                            : language == ArtLanguage::JAPANESE ? "ja"
-                                                                : "en";
+  const char* tag = language == ArtLanguage::KOREAN     ? "ko"
+                    : language == ArtLanguage::JAPANESE ? "ja"
+                                                        : "en";
   PangoAttrList* attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes,
-                         pango_attr_language_new(pango_language_from_string(languageTag)));
+  pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string(tag)));
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
   pango_layout_set_text(layout, text.c_str(), -1);
+  return layout;
+}
+
+double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
+                ArtLanguage language) {
+  PangoLayout* layout = createTextLayout(cr, text, style.size, style.bold, language);
   int width = 0;
   int height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <string>
 
@@ -43,16 +44,20 @@ void bevelledPlate(cairo_t* cr, double x, double y, double w, double h, double r
 enum class Align { LEFT, CENTER, RIGHT };
 
 struct TextStyle {
-  double size = 20;       // pixels
+  double size = 20;  // pixels
   bool bold = true;
   Rgb colour = palette::kCream;
-  double outline = 0;     // pixels of dark outline around the glyphs; 0 for none
+  double outline = 0;  // pixels of dark outline around the glyphs; 0 for none
   Rgb outlineColour = palette::kInk;
   Align align = Align::CENTER;
 };
 
 // The font family that covers the language's script.
 const char* fontFamilyFor(ArtLanguage language);
+// A Pango layout of text in the language's font and with its language set (so Han
+// characters take their regional forms); the caller unrefs it.
+PangoLayout* createTextLayout(cairo_t* cr, const std::string& text, double size, bool bold,
+                              ArtLanguage language);
 // Draws text centred vertically on y, aligned on x; returns its width.
 double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
                 ArtLanguage language = ArtLanguage::ENGLISH);

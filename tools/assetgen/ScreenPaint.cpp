@@ -26,29 +26,9 @@ const char* Words::in(ArtLanguage language) const {
 
 namespace {
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, double size, bool bold,
-                        ArtLanguage language) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, fontFamilyFor(language));
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-  const char* tag = language == ArtLanguage::KOREAN     ? "ko"
-                    : language == ArtLanguage::JAPANESE ? "ja"
-                                                        : "en";
-  PangoAttrList* attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string(tag)));
-  pango_layout_set_attributes(layout, attributes);
-  pango_attr_list_unref(attributes);
-  pango_layout_set_text(layout, text.c_str(), -1);
-  return layout;
-}
-
 double textWidth(cairo_t* cr, const std::string& text, double size, bool bold,
                  ArtLanguage language) {
-  PangoLayout* layout = makeLayout(cr, text, size, bold, language);
+  PangoLayout* layout = createTextLayout(cr, text, size, bold, language);
   int width = 0;
   int height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
@@ -89,7 +69,7 @@ void fittedText(cairo_t* cr, const std::string& text, double x, double y, double
 
 double wrappedText(cairo_t* cr, const std::string& text, double x, double y, double width,
                    double size, const Rgb& colour, ArtLanguage language, bool bold, Align align) {
-  PangoLayout* layout = makeLayout(cr, text, size, bold, language);
+  PangoLayout* layout = createTextLayout(cr, text, size, bold, language);
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_spacing(layout, static_cast<int>(size * 0.25 * PANGO_SCALE));
