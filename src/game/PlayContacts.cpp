@@ -101,6 +101,20 @@ bool contains(const BodyList& list, const b2Body* body) {
   return std::find(list.begin(), list.end(), body) != list.end();
 }
 
+// Takes each queued body out of the queue and, when its list still holds it, out of the
+// list too, then hands it to destroy. Drained from the front, so a removal that purges
+// other entries of a queue never leaves a stale pointer behind.
+template <typename Destroy>
+void drainQueue(BodyList& queue, BodyList& owner, const Destroy& destroy) {
+  while (!queue.empty()) {
+    b2Body* body = queue.front();
+    queue.pop_front();
+    if (!contains(owner, body)) continue;
+    owner.remove(body);
+    destroy(body);
+  }
+}
+
 void destroyWithSprite(b2World* world, b2Body* body) {
   if (engine::Node* sprite = PlayScene::spriteOf(body)) sprite->removeFromParentAndCleanup(true);
   world->DestroyBody(body);
@@ -330,56 +344,33 @@ void PlayScene::onFixedBlockBodyCollide(b2Body* ball, b2Body* fixedBlock) {
 }
 
 void PlayScene::StepEnd() {
-  // Each queue is drained from its front, so a removal that purges other entries of a
-  // queue (removeBlockBody does) never leaves a stale pointer behind.
-  while (!m_ballRemoveList->empty()) {
-    b2Body* ball = m_ballRemoveList->front();
-    m_ballRemoveList->pop_front();
-    if (!contains(*m_ballList, ball)) continue;
-    m_ballList->remove(ball);
+  drainQueue(*m_ballRemoveList, *m_ballList, [this](b2Body* ball) {
     delete recordOf<BALLDATA>(ball);
     destroyWithSprite(m_world, ball);
-  }
+  });
   while (!m_blockRemoveList->empty()) {
     b2Body* block = m_blockRemoveList->front();
     m_blockRemoveList->pop_front();
     removeBlockBody(block, true);
   }
-  while (!m_fixedBlockRemoveList->empty()) {
-    b2Body* block = m_fixedBlockRemoveList->front();
-    m_fixedBlockRemoveList->pop_front();
-    if (!contains(*m_fixedBlockList, block)) continue;
-    m_fixedBlockList->remove(block);
+  drainQueue(*m_fixedBlockRemoveList, *m_fixedBlockList, [this](b2Body* block) {
     if (BLOCKDATA* record = recordOf<BLOCKDATA>(block)) {
       if (record->animation) record->animation->release();
       delete record;
     }
     destroyWithSprite(m_world, block);
-  }
-  while (!m_itemFallList->empty()) {
-    b2Body* item = m_itemFallList->front();
-    m_itemFallList->pop_front();
-    if (!contains(*m_itemList, item)) continue;
-    m_itemList->remove(item);
+  });
+  drainQueue(*m_itemFallList, *m_itemList, [this](b2Body* item) {
     delete recordOf<ITEMDATA>(item);
     destroyWithSprite(m_world, item);
-  }
-  while (!m_itemCatchList->empty()) {
-    b2Body* item = m_itemCatchList->front();
-    m_itemCatchList->pop_front();
-    if (!contains(*m_itemList, item)) continue;
-    m_itemList->remove(item);
+  });
+  drainQueue(*m_itemCatchList, *m_itemList, [this](b2Body* item) {
     OnDestroyItemBody(item, true);
     delete recordOf<ITEMDATA>(item);
     destroyWithSprite(m_world, item);
-  }
-  while (!m_bulletRemoveList->empty()) {
-    b2Body* bullet = m_bulletRemoveList->front();
-    m_bulletRemoveList->pop_front();
-    if (!contains(*m_bulletList, bullet)) continue;
-    m_bulletList->remove(bullet);
-    destroyWithSprite(m_world, bullet);
-  }
+  });
+  drainQueue(*m_bulletRemoveList, *m_bulletList,
+             [this](b2Body* bullet) { destroyWithSprite(m_world, bullet); });
   if (m_gameData->toSensorRequest) {
     m_gameData->toSensorRequest = false;
     for (b2Body* block : *m_blockList)
