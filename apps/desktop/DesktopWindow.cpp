@@ -6,10 +6,11 @@
 #include "DesktopPlatform.h"
 #include "core/AppDelegate.h"
 #include "core/ResourceFolders.h"
-#include "game/PlayScene.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
 #include "event/Touch.h"
+#include "game/PlayScene.h"
+#include "host/HostCallbacks.h"
 #include "host/HostCalls.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
@@ -25,6 +26,10 @@ namespace selvo {
 using engine::Director;
 
 namespace {
+
+constexpr const char* kMoreUrlKey = "more_url";
+// The tall grid suits the portrait window.
+constexpr int kMoreLayout = 1;
 
 constexpr int kMouseTouchId = 0;
 // Finger ids follow the mouse's.
@@ -95,6 +100,7 @@ int DesktopWindow::run() {
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return 1;
   if (m_options.traceInput) installInputTrace();
+  announceMoreGames();
 
   Uint64 last = SDL_GetTicks64();
   while (!m_quit && !director->isEnded()) {
@@ -234,6 +240,14 @@ void DesktopWindow::handleWindowEvent(const SDL_WindowEvent& event) {
       break;
     default: break;
   }
+}
+
+// Hands the more-games document over the way the phone's host does after start-up.
+void DesktopWindow::announceMoreGames() {
+  std::string url = m_options.moreUrl;
+  if (url.empty()) url = engine::UserDefault::getInstance()->getStringForKey(kMoreUrlKey);
+  if (url.empty()) return;
+  host::NativeMoreSet("AOS_PACKAGE", "png", "", host::kOwnPackageId, url, kMoreLayout);
 }
 
 }  // namespace selvo

@@ -30,6 +30,8 @@ struct DesktopOptions {
   // The game the launch opens; the debug geometry of the physics world (D toggles it).
   PlayTarget play;
   bool debugDraw = false;
+  // The more-games document; empty: the "more_url" setting, if any.
+  std::string moreUrl;
 };
 
 class DesktopWindow {
@@ -50,6 +52,7 @@ class DesktopWindow {
   void handleWindowEvent(const SDL_WindowEvent& event);
   void updateFrameSize();
   void installInputTrace();
+  void announceMoreGames();
 
   DesktopOptions m_options;
   SDL_Window* m_window = nullptr;

@@ -8,7 +8,8 @@ namespace {
 
 void printUsage() {
   std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n"
-               "             [--play stage:N|survival] [--debug-draw] [--trace-input]\n";
+               "             [--play stage:N|survival] [--debug-draw] [--trace-input]\n"
+               "             [--more-url URL]\n";
 }
 
 }  // namespace
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
       options.debugDraw = true;
     } else if (arg == "--trace-input") {
       options.traceInput = true;
+    } else if (arg == "--more-url" && hasValue) {
+      options.moreUrl = argv[++i];
     } else if (arg == "--country" && hasValue) {
       options.country = argv[++i];
     } else {

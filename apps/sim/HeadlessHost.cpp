@@ -10,6 +10,7 @@
 #include "core/AppDelegate.h"
 #include "core/kvutils.h"
 #include "game/PlayScene.h"
+#include "host/HostCallbacks.h"
 #include "host/HostCalls.h"
 #include "host/RecordingPlatform.h"
 #include "platform/AudioEngine.h"
@@ -95,6 +96,9 @@ bool HeadlessHost::launch() {
   m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return false;
+  // As the phone's host does after start-up; the tall grid suits portrait.
+  if (!m_options.moreUrl.empty())
+    host::NativeMoreSet("AOS_PACKAGE", "png", "", host::kOwnPackageId, m_options.moreUrl, 1);
   frames(1);
   return true;
 }

@@ -36,6 +36,8 @@ struct HeadlessOptions {
   bool debugDraw = false;
   int frameWidth = 480;
   int frameHeight = 800;
+  // The more-games document the host hands over after launch; empty: none.
+  std::string moreUrl;
 };
 
 class HeadlessHost {

@@ -32,7 +32,7 @@ void printUsage() {
   std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
                "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
                "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n"
-               "                 [--bot] [--all-stages]\n";
+               "                 [--bot] [--all-stages] [--more-url URL]\n";
 }
 
 bool parseArgs(int argc, char** argv, SimArgs& args) {
@@ -69,6 +69,7 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
     } else if (arg == "--country" && value(args.host.country)) {
     } else if (arg == "--data-dir" && value(args.host.dataDir)) {
     } else if (arg == "--assets" && value(args.host.assetsDir)) {
+    } else if (arg == "--more-url" && value(args.host.moreUrl)) {
     } else {
       return false;
     }

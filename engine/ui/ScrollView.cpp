@@ -222,7 +222,7 @@ void ScrollView::startBounceBack() {
 void ScrollView::setTouchEnabled(bool on) {
   touchEnabled_ = on;
   if (listener_) listener_->setEnabled(on);
-  if (!on && dragging_) release();
+  if (!on && dragging_) endDrag();
 }
 
 void ScrollView::setSwallowTouches(bool swallow) {
@@ -278,7 +278,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
   if (!touch || !dragging_ || touch->getId() != touchId_) return;
-  release();
+  endDrag();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
@@ -299,7 +299,7 @@ void ScrollView::dragBy(const Vec2& delta) {
   placeContainer(to, true);
 }
 
-void ScrollView::release() {
+void ScrollView::endDrag() {
   dragging_ = false;
   touchId_ = -1;
   pendingDrag_ = Vec2();
@@ -318,7 +318,7 @@ void ScrollView::onEnter() {
 
 void ScrollView::onExit() {
   unscheduleUpdate();
-  if (dragging_) release();
+  if (dragging_) endDrag();
   stopAutoScroll();
   Layer::onExit();
 }

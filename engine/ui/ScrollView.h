@@ -122,7 +122,7 @@ class ScrollView : public Layer {
   // Moves the container and reports what it reached.
   void placeContainer(const Vec2& position, bool scrolling);
   void dragBy(const Vec2& delta);
-  void release();
+  void endDrag();
   void startAutoScroll(const Vec2& target, float seconds, bool attenuated);
   void startBounceBack();
   void stepInertia(float dt);

@@ -1,6 +1,24 @@
 #include "consent/GdprScene.h"
 
+#include "consent/GdprManager.h"
+#include "scene/Director.h"
+#include "scene/Layer.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/Transition.h"
+#include "screens/Logo.h"
+#include "ui/GdprPopLayer.h"
+
+namespace {
+
+void addImage(GdprPopLayer* popup, const char* image, float x, float y) {
+  engine::Sprite* sprite = engine::Sprite::create(image);
+  if (!sprite || !popup->getBoard()) return;
+  sprite->setPosition(x, y);
+  popup->getBoard()->addChild(sprite);
+}
+
+}  // namespace
 
 engine::Scene* GdprScene::scene() {
   engine::Scene* scene = engine::Scene::create();
@@ -18,4 +36,43 @@ GdprScene* GdprScene::create() {
   return nullptr;
 }
 
-bool GdprScene::init() { return KvLayer::init(); }
+bool GdprScene::init() {
+  if (!KvLayer::init()) return false;
+  engine::LayerColor* background =
+      engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), 480, 800);
+  addChild(background);
+  addGdrpPopup();
+  return true;
+}
+
+void GdprScene::addGdrpPopup() {
+  GdprPopLayer* popup = GdprPopLayer::create();
+  if (!popup) return;
+  addImage(popup, "gdpr/title_gdpr.webp", 215, 412);
+  addImage(popup, "gdpr/content_gdpr.webp", 225, 280);
+  popup->addExtraBtn("gdpr/learnmore.webp", 380, 185, this,
+                     callfunc_selector(GdprScene::goDetailView));
+  popup->addOkBtn("gdpr/bt_agree_a.webp", 225, 88, this,
+                  callfunc_selector(GdprScene::onClick_Agree_Start));
+  popup->hide_CloseX_Btn();
+  popup->setHideCallback(this, callfunc_selector(GdprScene::onClick_NoAgree_End));
+  m_popup = popup;
+  addLayer(popup, true, 0);
+}
+
+void GdprScene::onClick_Agree_Start() {
+  if (m_leaving) return;
+  m_leaving = true;
+  GdprManager::getInstance()->setAgree();
+  setInputEnabled(false);
+  engine::Director::getInstance()->replaceScene(
+      engine::TransitionFade::create(kLogoFade, selvo::Logo::scene()));
+}
+
+void GdprScene::onClick_NoAgree_End() {
+  if (m_leaving) return;
+  m_leaving = true;
+  engine::Director::getInstance()->end();
+}
+
+void GdprScene::goDetailView() { GdprManager::getInstance()->goDetailView(); }

@@ -1,16 +1,23 @@
 #include "core/AppDelegate.h"
 
 #include "config/VarList.h"
+#include "consent/AgreeScene.h"
+#include "consent/GdprManager.h"
+#include "consent/GdprScene.h"
 #include "core/AppManager.h"
+#include "core/PlayTarget.h"
 #include "core/ResourceFolders.h"
 #include "core/kvutils.h"
 #include "game/PlayScene.h"
+#include "network/HttpClient.h"
 #include "platform/AudioEngine.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "promo/CrossManager.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "screens/Logo.h"
+#include "screens/MoreManager.h"
 #include "ui/KvLayer.h"
 
 bool g_pauseApp = false;
@@ -23,9 +30,12 @@ AppDelegate::~AppDelegate() {
   AppManager::purgeSharedAppManager();
   VarList::purgeSharedVarLIst();
   CrossManager::purgeCrossManager();
+  MoreManager::closeInstance();
+  engine::HttpClient::destroyInstance();
   engine::AudioEngine::getInstance()->end();
   engine::AudioEngine::destroyInstance();
   Director::destroyInstance();
+  GdprManager::purgeGdprManager();
 }
 
 void AppDelegate::initGLContextAttrs() {
@@ -55,6 +65,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   director->setAnimationInterval(kAnimationInterval);
 
   manager->setPlayCnt(manager->getPlayCnt() + 1);
+  GdprManager::getInstance()->checkGdprOn();
   director->runWithScene(firstScene());
   return true;
 }
@@ -68,18 +79,19 @@ void AppDelegate::addResourceFolders(float frameHeight) {
   files->addSearchPath(languageResource(language).resource.directory);
 }
 
-// Until the consent and menu screens exist every launch opens the play scene of the
-// game the host selected (stage 1 unless told otherwise).
 engine::Scene* AppDelegate::firstScene() {
   AppManager* manager = AppManager::sharedAppManager();
+  if (launchIntoPlay()) {
+    // A single-player start chosen by the host: the local player starts the game.
+    manager->startInfo->hostFlag = true;
+    return PlayScene::scene();
+  }
   const std::string language = VarList::getInstance()->getSVR_VAR_Language();
-  const bool koreanWithoutAgreement =
-      kvutils::iequals(language.substr(0, 2), "ko") && !manager->getAgree();
-  if (!koreanWithoutAgreement)
-    CrossManager::getInstance()->setNotiOnKoreanAppname(manager->getstringDataStr("appname"));
-  // A single-player start: the local player starts the game.
-  manager->startInfo->hostFlag = true;
-  return PlayScene::scene();
+  if (kvutils::iequals(language.substr(0, 2), "ko") && !manager->getAgree())
+    return AgreeScene::scene();
+  CrossManager::getInstance()->setNotiOnKoreanAppname(manager->getstringDataStr("appname"));
+  if (GdprManager::getInstance()->isConsentScreenNeeded()) return GdprScene::scene();
+  return Logo::scene();
 }
 
 void AppDelegate::applicationDidEnterBackground() {

@@ -12,6 +12,8 @@ namespace {
 constexpr int kStageCount = 500;
 constexpr const char* kStagePrefix = "stage:";
 
+bool s_launchIntoPlay = false;
+
 }  // namespace
 
 bool parsePlayTarget(const std::string& text, PlayTarget& target) {
@@ -29,8 +31,12 @@ bool parsePlayTarget(const std::string& text, PlayTarget& target) {
 }
 
 void selectPlayTarget(const PlayTarget& target) {
+  s_launchIntoPlay = target.isSet();
+  if (!target.isSet()) return;
   PlayScene::m_gamemode = target.mode;
   PlayScene::m_stageIdx = target.stageIndex;
 }
+
+bool launchIntoPlay() { return s_launchIntoPlay; }
 
 }  // namespace selvo

@@ -25,7 +25,7 @@
 #include "scene/Scheduler.h"
 #include "scene/Sprite.h"
 #include "scene/Transition.h"
-#include "screens/ScreenRoutes.h"
+#include "screens/TitleScene.h"
 
 namespace selvo {
 
@@ -171,7 +171,7 @@ void saveStageClear(PlayScene& scene, int stage) {
 }
 
 void goToTitle(float fadeSeconds) {
-  engine::Scene* title = createTitleScene();
+  engine::Scene* title = TitleScene::scene();
   if (!title) return;
   if (engine::TransitionFade* fade = engine::TransitionFade::create(fadeSeconds, title))
     engine::Director::getInstance()->replaceScene(fade);

@@ -5,22 +5,13 @@
 #include "core/AppManager.h"
 #include "promo/CrossManager.h"
 #include "scene/Director.h"
+#include "screens/MoreManager.h"
 #include "ui/KvLayer.h"
 
 namespace host {
 
 bool continueAndroidAgree = false;
 bool m_bIsKor = false;
-
-namespace {
-
-InstallPackageHook s_installPackage;
-MoreSetHook s_moreSet;
-
-}  // namespace
-
-void setInstallPackageHook(InstallPackageHook hook) { s_installPackage = std::move(hook); }
-void setMoreSetHook(MoreSetHook hook) { s_moreSet = std::move(hook); }
 
 void NativeKvPlayGameMessageEnd(const std::string& text) {
   selvo::PlayGameBridge::s_kvPlayGameMessageArr.append(text);
@@ -65,12 +56,24 @@ void NativeCrossSet(const std::string&, const std::string&, const std::string&, 
 }
 
 void NativeInstallPackage(const std::string& packages) {
-  if (s_installPackage) s_installPackage(packages);
+  MoreManager::getInstance()->setInstalledPackages(packages);
 }
 
-void NativeMoreSet(const std::string& text1, const std::string& text2, const std::string& text3,
-                   const std::string& text4, const std::string& text5, int value) {
-  if (s_moreSet) s_moreSet(text1, text2, text3, text4, text5, value);
+void NativeMoreSet(const std::string& os, const std::string& imageKind, const std::string&,
+                   const std::string& ownPackage, const std::string& address, int layout,
+                   int skip) {
+  int platform = 0;
+  if (os == "AOS_PACKAGE") {
+    platform = MoreManager::kPlatformAndroid;
+  } else if (os == "iOS_APPID") {
+    platform = MoreManager::kPlatformIos;
+  } else {
+    return;
+  }
+  if (imageKind != "webp" && imageKind != "png") return;
+  if (ownPackage.empty() || address.empty()) return;
+  MoreManager::getInstance()->connect_cdn(platform, imageKind, layout != 0 ? 1 : 0, ownPackage,
+                                          address, skip == 1);
 }
 
 }  // namespace host

@@ -4,7 +4,6 @@
 // hand them over to it first).
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace host {
@@ -12,14 +11,6 @@ namespace host {
 // Written for the host; nothing in the core reads them.
 extern bool continueAndroidAgree;
 extern bool m_bIsKor;
-
-// Links to parts owned elsewhere, set by the launch code; while unset they do nothing.
-using InstallPackageHook = std::function<void(const std::string& packages)>;
-using MoreSetHook =
-    std::function<void(const std::string& text1, const std::string& text2, const std::string& text3,
-                       const std::string& text4, const std::string& text5, int value)>;
-void setInstallPackageHook(InstallPackageHook hook);
-void setMoreSetHook(MoreSetHook hook);
 
 // Queues one play-game event text; safe from any thread.
 void NativeKvPlayGameMessageEnd(const std::string& text);
@@ -38,8 +29,14 @@ void NativeCountryCode(int code);
 // Only makes sure the cross-promotion manager exists; the texts are not kept.
 void NativeCrossSet(const std::string& text1, const std::string& text2, const std::string& text3,
                     const std::string& text4, const std::string& text5);
+// The installed packages, separated by "|".
 void NativeInstallPackage(const std::string& packages);
-void NativeMoreSet(const std::string& text1, const std::string& text2, const std::string& text3,
-                   const std::string& text4, const std::string& text5, int value);
+// Starts loading the more-games document. `os` is "AOS_PACKAGE" or "iOS_APPID" and
+// `imageKind` "webp" or "png"; anything else, or no own package or address, is ignored.
+// `extra` is the host's own and not read. A non-zero `layout` picks the tall grid;
+// `skip` 1 keeps the screen from the first check after the load.
+void NativeMoreSet(const std::string& os, const std::string& imageKind, const std::string& extra,
+                   const std::string& ownPackage, const std::string& address, int layout,
+                   int skip = 0);
 
 }  // namespace host

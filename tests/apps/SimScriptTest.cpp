@@ -74,6 +74,7 @@ TEST(SimReportTest, NamesTheRunningScreenAndTheSave) {
   selvo::HeadlessOptions options;
   options.language = "ko_KR";
   options.country = "KR";
+  options.play = {1, 0};
   selvo::HeadlessHost host(options);
   ASSERT_TRUE(host.launch());
   host.advance(0.5f);

@@ -71,14 +71,14 @@ int countPath(const std::string& folder) {
   }));
 }
 
-TEST(LaunchTest, StartsThePlaySceneOnTheExactFitDesignArea) {
+TEST(LaunchTest, StartsOnTheLogoOnTheExactFitDesignArea) {
   HeadlessOptions options;
   options.frameWidth = 1080;
   options.frameHeight = 1920;
   options.language = "pl_PL";
   TestApp app(options);
   ASSERT_TRUE(app.launch());
-  EXPECT_EQ(app.sceneName(), "selvo::PlayScene");
+  EXPECT_EQ(app.sceneName(), "selvo::Logo");
   engine::Director* director = engine::Director::getInstance();
   engine::GLView* view = director->getOpenGLView();
   EXPECT_EQ(view->getDesignResolutionSize(), engine::Size(480, 800));
@@ -90,6 +90,15 @@ TEST(LaunchTest, StartsThePlaySceneOnTheExactFitDesignArea) {
   EXPECT_EQ(countPath("gfx/game/small"), 1);
   EXPECT_EQ(countPath("gfx/game/en"), 1);
   EXPECT_EQ(countPath("gfx/game/kor"), 0);
+}
+
+TEST(LaunchTest, PlayTargetOpensThePlaySceneDirectly) {
+  HeadlessOptions options;
+  options.play = {0, 0};
+  TestApp app(options);
+  ASSERT_TRUE(app.launch());
+  EXPECT_EQ(app.sceneName(), "selvo::PlayScene");
+  EXPECT_TRUE(selvo::AppManager::sharedAppManager()->startInfo->hostFlag);
 }
 
 TEST(LaunchTest, KoreanDeviceAddsTheKoreanArtFolder) {
@@ -177,7 +186,9 @@ TEST(LifecycleTest, BackgroundPausesAndOnlyTheMainLayerIsTold) {
 }
 
 TEST(LifecycleTest, BackgroundWithoutMainLayerIsQuiet) {
-  TestApp app;
+  HeadlessOptions options;
+  options.play = {1, 0};
+  TestApp app(options);
   ASSERT_TRUE(app.launch());
   app.host().enterBackground();
   app.host().enterForeground();

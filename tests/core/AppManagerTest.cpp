@@ -91,7 +91,7 @@ TEST(AppManagerTest, FreshInstallReadsTheDefaults) {
   EXPECT_TRUE(m->getYoutubeShowOn()) << "set on every start";
   EXPECT_EQ(m->getPlayCnt(), 1) << "this launch";
   ASSERT_TRUE(m->startInfo != nullptr);
-  EXPECT_TRUE(m->startInfo->hostFlag) << "a single-player start";
+  EXPECT_FALSE(m->startInfo->hostFlag) << "no game started yet";
   ASSERT_TRUE(m->saveData != nullptr);
 }
 
@@ -239,7 +239,7 @@ TEST(AppManagerTest, NullHostGivesEmptyDeviceValues) {
   EXPECT_EQ(selvo::VarList::getInstance()->getSVR_VAR_Language(), "");
   EXPECT_EQ(selvo::VarList::getInstance()->getSVR_VAR_Country(), "");
   app.frames(10);
-  EXPECT_EQ(app.sceneName(), "selvo::PlayScene");
+  EXPECT_EQ(app.sceneName(), "selvo::Logo");
 }
 
 TEST(AppManagerTest, SaveRecordSurvivesARestart) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "TestApp.h"
 #include "battle/PlayGameBridge.h"
@@ -14,6 +13,7 @@
 #include "platform/SilentAudioBackend.h"
 #include "platform/UserDefault.h"
 #include "scene/Director.h"
+#include "screens/MoreManager.h"
 #include "ui/KvLayer.h"
 
 namespace {
@@ -44,8 +44,7 @@ class HostCallbacksTest : public ::testing::Test {
   }
   void TearDown() override {
     PlayGameBridge::s_kvPlayGameMessageArr.clear();
-    host::setInstallPackageHook(nullptr);
-    host::setMoreSetHook(nullptr);
+    MoreManager::closeInstance();
     g_pauseApp = false;
   }
 };
@@ -95,26 +94,41 @@ TEST_F(HostCallbacksTest, HostFlagsAreRecorded) {
   EXPECT_FALSE(host::continueAndroidAgree);
 }
 
-TEST_F(HostCallbacksTest, MoreGamesCallbacksReachTheirHooks) {
-  host::NativeInstallPackage("com.korvane.a");
-  host::NativeMoreSet("AOS_PACKAGE", "webp", "", "com.korvane.selvo", "https://cdn/more", 1);
+// Nothing listens on port 1, so an accepted call fails fast without leaving the machine.
+constexpr const char* kNowhere = "http://127.0.0.1:1/more.json";
 
-  std::string installed;
-  std::vector<std::string> moreTexts;
-  int moreValue = 0;
-  host::setInstallPackageHook([&installed](const std::string& packages) { installed = packages; });
-  host::setMoreSetHook([&](const std::string& a, const std::string& b, const std::string& c,
-                           const std::string& d, const std::string& e, int value) {
-    moreTexts = {a, b, c, d, e};
-    moreValue = value;
-  });
-  host::NativeInstallPackage("com.korvane.a|com.korvane.b");
-  host::NativeMoreSet("AOS_PACKAGE", "webp", "", "com.korvane.selvo", "https://cdn/more", 1);
+TEST_F(HostCallbacksTest, MoreSetStartsLoadingOnlyWithUsableArguments) {
+  selvo::TestApp app;
+  ASSERT_TRUE(app.launch());
+  struct Case {
+    const char* os;
+    const char* kind;
+    const char* package;
+    const char* address;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"AOS_PACKAGE", "webp", "com.korvane.selvo", kNowhere, true},
+      {"iOS_APPID", "png", "com.korvane.selvo", kNowhere, true},
+      {"WINDOWS", "png", "com.korvane.selvo", kNowhere, false},
+      {"AOS_PACKAGE", "gif", "com.korvane.selvo", kNowhere, false},
+      {"AOS_PACKAGE", "png", "", kNowhere, false},
+      {"AOS_PACKAGE", "png", "com.korvane.selvo", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.os) + " " + c.kind + " '" + c.package + "' '" + c.address + "'");
+    MoreManager::closeInstance();
+    host::NativeMoreSet(c.os, c.kind, "", c.package, c.address, 1);
+    MoreManager* manager = MoreManager::existingInstance();
+    EXPECT_EQ(manager != nullptr && manager->isLoading(), c.loads);
+  }
 
-  EXPECT_EQ(installed, "com.korvane.a|com.korvane.b");
-  EXPECT_EQ(moreTexts, (std::vector<std::string>{"AOS_PACKAGE", "webp", "", "com.korvane.selvo",
-                                                 "https://cdn/more"}));
-  EXPECT_EQ(moreValue, 1);
+  host::NativeMoreSet("iOS_APPID", "webp", "", "com.korvane.selvo", kNowhere, 7, 1);
+  MoreManager* manager = MoreManager::getInstance();
+  EXPECT_EQ(manager->getPlatform(), MoreManager::kPlatformIos);
+  EXPECT_EQ(manager->getLayout(), MoreManager::kLayoutTall);
+  EXPECT_EQ(manager->getImageExtension(), ".webp");
+  EXPECT_FALSE(manager->isMoreViewOk()) << "the host asked to skip the first check";
 }
 
 TEST_F(HostCallbacksTest, PauseReachesOnlyARegisteredMainLayer) {

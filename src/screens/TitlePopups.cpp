@@ -1,0 +1,219 @@
+// The title's popups and key handling: the quit question with its more-games button,
+// the one-time version check, the cross-promotion popups and the service's messages.
+#include <json/json.h>
+
+#include <algorithm>
+
+#include "config/VarList.h"
+#include "core/AppManager.h"
+#include "host/HostCalls.h"
+#include "platform/FileUtils.h"
+#include "promo/CrossManager.h"
+#include "scene/Director.h"
+#include "scene/Scale9Sprite.h"
+#include "scene/Sprite.h"
+#include "screens/TitleScene.h"
+#include "ui/PopLayer.h"
+#include "ui/TouchSprite.h"
+
+namespace selvo {
+
+namespace {
+
+constexpr float kQuitWidthExtra = 50;
+constexpr float kPopButtonY = 65;
+constexpr float kQuitButtonSpread = 45;
+constexpr float kQuitMessageY = 0.65f;
+constexpr float kQuitBoardY = 200;
+constexpr float kCrossPopSize = 480;
+constexpr uint8_t kCrossLayerOpacity = 204;
+constexpr float kCrossMessageY = 0.3f;
+constexpr float kScreenWidth = 480;
+constexpr float kScreenHeight = 800;
+
+std::string withLineBreaks(std::string text) {
+  std::replace(text.begin(), text.end(), '|', '\n');
+  return text;
+}
+
+// The entry's image in the writable folder: the URL's last part, which cannot name a
+// folder. Empty when the URL gives no usable file name.
+std::string crossImagePath(const std::string& url) {
+  const size_t slash = url.find_last_of('/');
+  const std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
+  if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos)
+    return "";
+  return engine::FileUtils::getInstance()->getWritablePath() + name;
+}
+
+void sendCrossReport(const char* event, const char* key, const std::string& package) {
+  Json::Value param(Json::objectValue);
+  param["key"] = key;
+  param["value"] = 1;
+  param["package"] = package;
+  Json::Value report(Json::objectValue);
+  report["params"].append(param);
+  Json::StyledWriter writer;
+  host::cross_sendAnalytics(event, writer.write(report));
+}
+
+}  // namespace
+
+void TitleScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+  KvLayer::onKeyReleased(key, event);
+  if (key != engine::KeyCode::KEY_BACK) return;
+  if (!isKeyInputEnabled() || !m_titleRunning || m_sideMoving || m_quitShown) return;
+  if (m_sideOpen)
+    hideGplus();
+  else if (m_optionShown)
+    hideOption();
+  else
+    showQuitQuestion();
+}
+
+void TitleScene::showQuitQuestion() {
+  PopLayer* popup = PopLayer::create();
+  if (!popup) return;
+  popup->hide_Back_Btn();
+  host::showMidAd(0);
+  host::hideAd();
+  m_quitShown = true;
+  AppManager* app = AppManager::sharedAppManager();
+  popup->setMessage(withLineBreaks(app->getstringDataStr("quitMessage")));
+  popup->setPopSize(PopLayer::kDefaultWidth + kQuitWidthExtra, PopLayer::kDefaultHeight);
+  const float width = popup->getPopWidth();
+  popup->addYesBtn("common/yes.png", width * 0.75f + kQuitButtonSpread, kPopButtonY, this,
+                   callfunc_selector(TitleScene::OnClick_Quit_End));
+  popup->addNoBtn("common/no.png", width * 0.25f - kQuitButtonSpread, kPopButtonY, this,
+                  callfunc_selector(TitleScene::OnClick_Quit_Cancel));
+  popup->setMessagePositionY(kQuitMessageY);
+  if (engine::Scale9Sprite* board = popup->getBoard()) {
+    board->setAnchorPoint({0.5f, 0.5f});
+    board->setPosition(kScreenWidth / 2, kQuitBoardY);
+    if (TouchSprite* more = TouchSprite::create("title/more.png", nullptr, nullptr, this,
+                                                click_selector(TitleScene::onClick_MoreQuit))) {
+      more->setSelectedImageAutoCreate();
+      more->setPosition(width / 2, kPopButtonY);
+      board->addChild(more);
+    }
+  }
+  addLayer(popup, true, 0);
+  app->playSoundEffect("POP_WARN");
+}
+
+void TitleScene::OnClick_Quit_End() {
+  m_quitShown = false;
+  engine::Director::getInstance()->end();
+}
+
+void TitleScene::OnClick_Quit_Cancel() {
+  m_quitShown = false;
+  host::hideMidAd();
+  host::showAd(0);
+  showPlusButton(true);
+}
+
+bool TitleScene::onClick_MoreQuit(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,
+                                  bool inside) {
+  // The title's input is off under the question, so it is not tested here.
+  if (m_sideOpen || m_sideMoving || m_optionShown) return false;
+  if (id != CLICK_EVENT_ENDED || !inside) return true;
+  AppManager::sharedAppManager()->playSoundEffect("BTN_CLICK");
+  host::sendTrackerInfo("TITLE", "MAINMENU", "SELECT", "END_CALLSHOP", 1);
+  openMoreGames();
+  return true;
+}
+
+void TitleScene::checkVarVersion() {
+  VarList* vars = VarList::getInstance();
+  if (vars->versionChecked) {
+    checkGoogleInvite();
+    return;
+  }
+  vars->versionChecked = true;
+  vars->checkVarList();
+  if (checkGoogleInvite()) return;
+  showPlusButton(true);
+}
+
+void TitleScene::advanceCrossIndex(int index, int count) {
+  CrossManager* cross = CrossManager::getInstance();
+  cross->setCrossIndex(index + 1);
+  if (index + 1 >= count) cross->setCrossOn(false);
+}
+
+void TitleScene::checkPopUpProcess() {
+  CrossManager* cross = CrossManager::getInstance();
+  AppManager* app = AppManager::sharedAppManager();
+  // Entries whose image is missing are skipped until one shows or the list ends.
+  for (;;) {
+    if (app->getPlayCnt() <= 1 || !cross->getCrossOn()) {
+      cross->setCrossCDNEnable(false);
+      host::showAd(0);
+      return;
+    }
+    host::hideAd();
+    const int count = cross->getCrossCnt();
+    const int index = cross->getCrossIndex();
+    const std::string package = cross->getCrossPackage(index);
+    const std::string path = crossImagePath(cross->getCrossUrl(index));
+    engine::Sprite* probe = nullptr;
+    if (!path.empty() && engine::FileUtils::getInstance()->isFileExist(path))
+      probe = engine::Sprite::create(path);
+    PopLayer* popup = probe && probe->getTexture() ? PopLayer::create() : nullptr;
+    if (!popup) {
+      advanceCrossIndex(index, count);
+      continue;
+    }
+
+    popup->setPopSize(kCrossPopSize, kCrossPopSize);
+    popup->setOpacity(kCrossLayerOpacity);
+    popup->hide_Back_Btn();
+    popup->setMessage("");
+    popup->setMessagePositionY(kCrossMessageY);
+    engine::Scale9Sprite* board = popup->getBoard();
+    board->setAnchorPoint({0.5f, 0.5f});
+    board->setPosition(kScreenWidth / 2, kScreenHeight / 2);
+    board->setOpacity(0);
+    const engine::Size size = probe->getContentSize();
+    const float scale = std::min(kScreenHeight / size.height, kScreenWidth / size.width);
+    const float width = size.width * scale;
+    const float height = size.height * scale;
+    popup->setPopSize(width, height);
+    if (TouchSprite* image = popup->addYesBtn(path.c_str(), width / 2, height / 2, this,
+                                              callfunc_selector(TitleScene::cross_ok)))
+      image->setScale(scale);
+    if (TouchSprite* close = popup->addNoBtn("common/cross_close.png", width, height, this,
+                                             callfunc_selector(TitleScene::cross_close)))
+      close->setAnchorPoint({1, 1});
+    addLayer(popup, true, 0);
+    advanceCrossIndex(index, count);
+
+    sendCrossReport("show_noti_cross", "cross_show", package);
+    host::sendTrackerInfo("TITLESCENE", "NOTI_CROSS", "SHOW", "REVIEW", 1);
+    return;
+  }
+}
+
+void TitleScene::cross_ok() {
+  const std::string package = CrossManager::getInstance()->getCrossPackage(
+      CrossManager::getInstance()->getCrossIndex() - 1);
+  host::goMarketApp(host::kStore, package);
+  sendCrossReport("click_noti_cross", "cross_click", package);
+  host::sendTrackerInfo("TITLESCENE", "NOTI_CROSS", "SELECT", "REVIEW", 1);
+  checkPopUpProcess();
+}
+
+void TitleScene::cross_close() { checkPopUpProcess(); }
+
+void TitleScene::showPopupWithOk(const std::string& text) {
+  PopLayer* popup = PopLayer::create();
+  if (!popup) return;
+  popup->hide_Back_Btn();
+  popup->setMessage(withLineBreaks(text));
+  popup->addOkBtn("common/ok.png", popup->getPopWidth() * 0.5f, kPopButtonY, nullptr, nullptr);
+  addLayer(popup, true, 0);
+  AppManager::sharedAppManager()->playSoundEffect("POP_WARN");
+}
+
+}  // namespace selvo
