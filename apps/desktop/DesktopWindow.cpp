@@ -6,6 +6,7 @@
 #include "DesktopPlatform.h"
 #include "core/AppDelegate.h"
 #include "core/ResourceFolders.h"
+#include "core/ScreenName.h"
 #include "event/EventDispatcher.h"
 #include "event/EventListener.h"
 #include "event/Touch.h"
@@ -111,6 +112,7 @@ int DesktopWindow::run() {
     if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
     last = now;
     director->mainLoop(dt);
+    if (m_options.traceInput) traceScreen();
     const Uint64 spent = SDL_GetTicks64() - now;
     if (spent < kFrameMillis) SDL_Delay(static_cast<Uint32>(kFrameMillis - spent));
   }
@@ -118,6 +120,14 @@ int DesktopWindow::run() {
   if (director->isEnded()) director->mainLoop(0);
   director->setRenderer(nullptr);
   return 0;
+}
+
+void DesktopWindow::traceScreen() {
+  const std::string screen = runningScreenName();
+  if (screen == m_tracedScreen) return;
+  m_tracedScreen = screen;
+  std::printf("screen %s\n", screen.c_str());
+  std::fflush(stdout);
 }
 
 void DesktopWindow::installInputTrace() {

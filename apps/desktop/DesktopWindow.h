@@ -52,6 +52,8 @@ class DesktopWindow {
   void handleWindowEvent(const SDL_WindowEvent& event);
   void updateFrameSize();
   void installInputTrace();
+  // With the input trace: a line each time another screen runs.
+  void traceScreen();
   void announceMoreGames();
 
   DesktopOptions m_options;
@@ -63,6 +65,7 @@ class DesktopWindow {
   bool m_mouseDown = false;
   bool m_quit = false;
   bool m_inBackground = false;
+  std::string m_tracedScreen;
 };
 
 }  // namespace selvo

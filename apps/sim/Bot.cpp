@@ -171,7 +171,14 @@ void Bot::step() {
     acceptContinue(*scene);
     return;
   }
-  if (scene->getGameData()->gameState != GAME_ST_PLAY) return;
+  if (scene->getGameData()->gameState != GAME_ST_PLAY) {
+    // Between games the finger is lifted, so panels and buttons get clean taps.
+    if (m_fingerDown) {
+      m_host.release(m_finger.x, m_finger.y);
+      m_fingerDown = false;
+    }
+    return;
+  }
   play(*scene);
 }
 

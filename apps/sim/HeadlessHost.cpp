@@ -1,13 +1,12 @@
 #include "HeadlessHost.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <typeinfo>
 #include <vector>
 
 #include "core/AppDelegate.h"
+#include "core/ScreenName.h"
 #include "core/kvutils.h"
 #include "game/PlayScene.h"
 #include "host/HostCallbacks.h"
@@ -40,16 +39,6 @@ std::string makeTemporaryFolder() {
 }
 
 }  // namespace
-
-std::string classNameOf(const engine::Node* node) {
-  if (!node) return {};
-  const char* mangled = typeid(*node).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = (status == 0 && demangled) ? demangled : mangled;
-  std::free(demangled);
-  return name;
-}
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : m_options(std::move(options)) {
   m_dataDir = m_options.dataDir;
@@ -174,12 +163,6 @@ engine::Scene* HeadlessHost::runningScene() const {
   return Director::getInstance()->getRunningScene();
 }
 
-std::string HeadlessHost::sceneName() const {
-  engine::Scene* scene = runningScene();
-  if (!scene) return {};
-  for (engine::Node* child : scene->getChildren())
-    if (dynamic_cast<KvLayer*>(child)) return classNameOf(child);
-  return classNameOf(scene);
-}
+std::string HeadlessHost::sceneName() const { return runningScreenName(); }
 
 }  // namespace selvo

@@ -94,7 +94,4 @@ class HeadlessHost {
   long m_frames = 0;
 };
 
-// The class name of a node as written in the code ("selvo::PlayScene").
-std::string classNameOf(const engine::Node* node);
-
 }  // namespace selvo
