@@ -84,8 +84,9 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   virtual void StepEnd();
   virtual void syncBodyPos(float dt);
   virtual void checkPhysicsState();
-  void draw(engine::Renderer& renderer, const engine::AffineTransform& transform,
-            uint32_t flags) override;
+  // Draws the screen, then (with the debug switch) the world's shapes over it.
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
+             uint32_t parentFlags) override;
 
   // ---- ball and paddle (PlayBallPaddle.cpp)
   bool addBall(float x, float y, float r);

@@ -193,11 +193,11 @@ void PlayScene::syncBodyPos(float) {
     for (b2Body* body : *list) place(body);
 }
 
-void PlayScene::draw(engine::Renderer& renderer, const engine::AffineTransform& transform,
-                     uint32_t flags) {
-  KvLayer::draw(renderer, transform, flags);
-  if (!m_debugDraw || !s_showDebugDraw || !renderer.isActive()) return;
-  renderer.pushMatrix(transform);
+void PlayScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
+                      uint32_t parentFlags) {
+  KvLayer::visit(renderer, parentTransform, parentFlags);
+  if (!isVisible() || !m_debugDraw || !s_showDebugDraw || !renderer.isActive()) return;
+  renderer.pushMatrix(parentTransform.concat(getNodeToParentTransform()));
   m_debugDrawer->setRenderer(&renderer);
   m_world->DebugDraw();
   m_debugDrawer->setRenderer(nullptr);
