@@ -115,6 +115,7 @@ std::string FileUtils::resolveSearchPath(const std::string& path) const {
 }
 
 void FileUtils::rebuildSearchPaths() {
+  foundPaths_.clear();
   searchPaths_.clear();
   if (!root_.empty()) searchPaths_.push_back(root_);
   for (const auto& path : addedPaths_) {
@@ -127,9 +128,13 @@ void FileUtils::rebuildSearchPaths() {
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
   if (filename.empty()) return "";
   if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+  // Screens look the same images up again and again (every block burst); resources do not
+  // move during a run, so found paths are remembered until the search paths change.
+  const auto known = foundPaths_.find(filename);
+  if (known != foundPaths_.end()) return known->second;
   for (const auto& path : searchPaths_) {
     std::string candidate = path + filename;
-    if (isRegularFile(candidate)) return candidate;
+    if (isRegularFile(candidate)) return foundPaths_.emplace(filename, candidate).first->second;
   }
   return "";
 }

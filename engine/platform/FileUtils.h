@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Value.h"
@@ -56,6 +57,7 @@ class FileUtils {
   // The paths as the caller gave them; searchPaths_ is rebuilt from them and the root.
   std::vector<std::string> addedPaths_;
   std::vector<std::string> searchPaths_;
+  mutable std::unordered_map<std::string, std::string> foundPaths_;
   std::string writablePath_;
 };
 
