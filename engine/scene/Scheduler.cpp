@@ -77,8 +77,10 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::runUpdates(float dt) {
-  std::vector<UpdateEntry*> snapshot;
-  snapshot.reserve(updates_.size());
+  // A snapshot, since callbacks may schedule and unschedule; the buffer is kept between
+  // frames so a frame allocates nothing.
+  std::vector<UpdateEntry*>& snapshot = updateSnapshot_;
+  snapshot.clear();
   for (const auto& u : updates_) snapshot.push_back(u.get());
   for (UpdateEntry* u : snapshot) {
     if (u->removed || u->startFrame == frame_ || u->entry->paused) continue;
@@ -87,7 +89,8 @@ void Scheduler::runUpdates(float dt) {
 }
 
 void Scheduler::runTimers(float dt) {
-  std::vector<Timer*> snapshot;
+  std::vector<Timer*>& snapshot = timerSnapshot_;
+  snapshot.clear();
   for (void* target : targetOrder_) {
     auto it = targets_.find(target);
     if (it == targets_.end()) continue;
@@ -101,7 +104,10 @@ void Scheduler::runTimers(float dt) {
     t->elapsed = 0;
     ++t->fired;
     // Settled before the call: the callback may unschedule or reschedule this very timer.
-    if (t->isLastFiring()) t->removed = true;
+    if (t->isLastFiring()) {
+      t->removed = true;
+      hasGarbage_ = true;
+    }
     if (t->selector) {
       (t->ref->*(t->selector))(handed);
     } else {
@@ -187,6 +193,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
 void Scheduler::removeTimer(Timer* timer) {
   if (!timer) return;
   timer->removed = true;
+  hasGarbage_ = true;
   if (!updating_) collectGarbage();
 }
 
@@ -214,6 +221,7 @@ void Scheduler::scheduleUpdate(const Callback& callback, void* target, int prior
   if (entry.update) {
     if (entry.update->priority == priority) return;
     entry.update->removed = true;
+    hasGarbage_ = true;
   }
   auto u = std::make_unique<UpdateEntry>();
   u->entry = &entry;
@@ -232,6 +240,7 @@ void Scheduler::unscheduleUpdate(void* target) {
   auto it = targets_.find(target);
   if (it == targets_.end() || !it->second->update) return;
   it->second->update->removed = true;
+  hasGarbage_ = true;
   it->second->update = nullptr;
   if (!updating_) collectGarbage();
 }
@@ -242,6 +251,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
   TargetEntry& entry = *it->second;
   for (auto& t : entry.timers) t->removed = true;
   if (entry.update) entry.update->removed = true;
+  hasGarbage_ = true;
   entry.update = nullptr;
   if (!updating_) collectGarbage();
 }
@@ -250,6 +260,7 @@ void Scheduler::unscheduleAll() {
   for (auto& [target, entry] : targets_) {
     for (auto& t : entry->timers) t->removed = true;
     if (entry->update) entry->update->removed = true;
+    hasGarbage_ = true;
     entry->update = nullptr;
   }
   if (!updating_) collectGarbage();
@@ -277,6 +288,9 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
 }
 
 void Scheduler::collectGarbage() {
+  // Most frames remove nothing; the walk below is for the frames that do.
+  if (!hasGarbage_) return;
+  hasGarbage_ = false;
   // Callbacks are destroyed only after the containers are consistent again: a captured
   // object's destructor may call back into the scheduler.
   std::vector<std::unique_ptr<Timer>> deadTimers;

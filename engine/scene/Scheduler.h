@@ -76,6 +76,10 @@ class Scheduler : public Ref {
   std::vector<void*> targetOrder_;
   std::vector<std::unique_ptr<UpdateEntry>> updates_;
   bool updating_ = false;
+  // Something was marked removed and waits for collectGarbage.
+  bool hasGarbage_ = false;
+  std::vector<Timer*> timerSnapshot_;
+  std::vector<UpdateEntry*> updateSnapshot_;
   // Counts updates; what is scheduled during update n waits for update n + 1.
   uint64_t frame_ = 0;
   std::mutex functionsMutex_;
