@@ -79,12 +79,12 @@ int nextPowerOfTwo(int value) {
   return p;
 }
 
-std::string fntText(const FontSpec& spec, const LineMetrics& line, int atlasHeight,
+std::string fntText(const FontSpec& design, const LineMetrics& line, int atlasHeight,
                     const std::vector<PaintedGlyph>& glyphs, const std::vector<int>& xs,
                     const std::vector<int>& ys) {
-  const std::string name = spec.name;
+  const std::string name = design.name;
   std::string out =
-      "info face=\"DejaVu Sans\" size=" + std::to_string(static_cast<int>(spec.style.size)) +
+      "info face=\"DejaVu Sans\" size=" + std::to_string(static_cast<int>(design.style.size)) +
       " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
       "padding=0,0,0,0 spacing=" +
       std::to_string(kGap) + "," + std::to_string(kGap) + "\n";
@@ -104,8 +104,8 @@ std::string fntText(const FontSpec& spec, const LineMetrics& line, int atlasHeig
   return out;
 }
 
-void writeFont(AssetWriter& out, const FontSpec& spec) {
-  const GlyphPainter painter(spec.style);
+void writeFont(AssetWriter& out, const FontSpec& design) {
+  const GlyphPainter painter(design.style);
   std::vector<PaintedGlyph> glyphs;
   for (const char* c = kCharacters; *c; ++c)
     glyphs.push_back(painter.paint(static_cast<unsigned char>(*c)));
@@ -123,16 +123,17 @@ void writeFont(AssetWriter& out, const FontSpec& spec) {
   }
   cairo_destroy(cr);
   cairo_surface_flush(atlas);
-  const std::string name = spec.name;
+  const std::string name = design.name;
   out.pngFile("fonts/" + name + ".png", atlas);
   cairo_surface_destroy(atlas);
-  out.file("fonts/" + name + ".fnt", fntText(spec, painter.metrics(), atlasHeight, glyphs, xs, ys));
+  out.file("fonts/" + name + ".fnt",
+           fntText(design, painter.metrics(), atlasHeight, glyphs, xs, ys));
 }
 
 }  // namespace
 
 void generateFonts(AssetWriter& out) {
-  for (const FontSpec& spec : fontSpecs()) writeFont(out, spec);
+  for (const FontSpec& design : fontSpecs()) writeFont(out, design);
 }
 
 }  // namespace assetgen
