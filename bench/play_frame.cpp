@@ -1,8 +1,9 @@
 // The cost of one frame of stage play without drawing — the bot playing a mid-game stage
 // with about 100 blocks and three balls: world steps, contacts and queues, sprite sync,
-// timers and the game rules — beside the bare Box2D step of a copy of the same world with
-// the same iterations. Prints "ratio N", then the headless runner's speed as simulated
-// seconds per second ("realtime N").
+// timers and the game rules; the bot's own thinking is not counted — beside the bare Box2D step of
+// a copy of the same world with the same iterations. Prints "ratio N", then the headless runner's
+// speed as simulated seconds per second ("realtime N", and "realtime with the bot N" counting the
+// bot).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -76,6 +77,9 @@ class PlayedStage {
     m_bot->step();
     m_host->frames(1);
   }
+  // The bot's thinking and its finger, which are not the game's work.
+  void think() { m_bot->step(); }
+  void advance() { m_host->frames(1); }
 
   // Still the game being measured: in play, with its three balls and most of its blocks.
   bool playing() const {
@@ -93,6 +97,19 @@ class PlayedStage {
 
 // Seconds per frame over kRatioFrames frames, the restarts of the game not counted.
 double secondsPerPlayFrame(PlayedStage& stage) {
+  std::chrono::duration<double> spent{0};
+  for (int i = 0; i < kRatioFrames; ++i) {
+    if (!stage.playing()) stage.restart();
+    stage.think();
+    const auto start = std::chrono::steady_clock::now();
+    stage.advance();
+    spent += std::chrono::steady_clock::now() - start;
+  }
+  return spent.count() / kRatioFrames;
+}
+
+// The same with the bot's thinking and touches: what selvo-sim --bot runs.
+double secondsPerBotFrame(PlayedStage& stage) {
   std::chrono::duration<double> spent{0};
   for (int i = 0; i < kRatioFrames; ++i) {
     if (!stage.playing()) stage.restart();
@@ -133,12 +150,11 @@ int main(int argc, char** argv) {
   };
   benchmark::RegisterBenchmark("BM_PlayFrame", [&](benchmark::State& state) {
     for (auto _ : state) {
-      if (!stage.playing()) {
-        state.PauseTiming();
-        stage.restart();
-        state.ResumeTiming();
-      }
-      stage.frame();
+      state.PauseTiming();
+      if (!stage.playing()) stage.restart();
+      stage.think();
+      state.ResumeTiming();
+      stage.advance();
     }
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_BareWorldStep", [&](benchmark::State& state) {
@@ -149,13 +165,16 @@ int main(int argc, char** argv) {
 
   double playBest = 1e9;
   double bareBest = 1e9;
+  double botBest = 1e9;
   for (int round = 0; round < kRatioRounds; ++round) {
     playBest = std::min(playBest, secondsPerPlayFrame(stage));
+    botBest = std::min(botBest, secondsPerBotFrame(stage));
     bare = copyWorld(*stage.scene()->getWorld());
     bareBest = std::min(bareBest, secondsPerFrame(bareStep));
   }
   std::printf("play frame %.2f us, bare step %.2f us\n", playBest * 1e6, bareBest * 1e6);
   std::printf("ratio %.3f\n", playBest / bareBest);
   std::printf("realtime %.0f\n", kFrame / playBest);
+  std::printf("realtime with the bot %.0f\n", kFrame / botBest);
   return 0;
 }

@@ -153,16 +153,19 @@ void EventDispatcher::removeDeadListeners() {
 EventDispatcher::Listeners EventDispatcher::orderedListeners(EventListener::Type type) const {
   const Scene* scene = Director::getInstance()->getRunningScene();
   Listeners front, back;
-  std::vector<std::pair<DrawKey, EventListener*>> sceneGraph;
-  DrawKey key;
+  // Touches come every frame: the keys' buffers are kept between dispatches.
+  auto& sceneGraph = drawKeyScratch_;
+  size_t count = 0;
   for (EventListener* l : listeners_) {
     if (l->getType() != type || !l->isRegistered()) continue;
     if (l->getFixedPriority() < 0) {
       front.push_back(l);
     } else if (l->getFixedPriority() > 0) {
       back.push_back(l);
-    } else if (scene && drawKey(l->getAssociatedNode(), scene, key)) {
-      sceneGraph.emplace_back(key, l);
+    } else if (scene) {
+      if (count == sceneGraph.size()) sceneGraph.emplace_back();
+      if (drawKey(l->getAssociatedNode(), scene, sceneGraph[count].first))
+        sceneGraph[count++].second = l;
     }
   }
   auto byPriority = [](const EventListener* a, const EventListener* b) {
@@ -170,12 +173,12 @@ EventDispatcher::Listeners EventDispatcher::orderedListeners(EventListener::Type
   };
   std::stable_sort(front.begin(), front.end(), byPriority);
   std::stable_sort(back.begin(), back.end(), byPriority);
-  std::stable_sort(sceneGraph.begin(), sceneGraph.end(),
+  std::stable_sort(sceneGraph.begin(), sceneGraph.begin() + static_cast<std::ptrdiff_t>(count),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   Listeners ordered;
-  ordered.reserve(front.size() + sceneGraph.size() + back.size());
+  ordered.reserve(front.size() + count + back.size());
   ordered.insert(ordered.end(), front.begin(), front.end());
-  for (const auto& entry : sceneGraph) ordered.push_back(entry.second);
+  for (size_t i = 0; i < count; ++i) ordered.push_back(sceneGraph[i].second);
   ordered.insert(ordered.end(), back.begin(), back.end());
   for (EventListener* l : ordered) l->retain();
   return ordered;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "base/Geometry.h"
@@ -71,6 +72,9 @@ class EventDispatcher : public Ref {
   // In order of registration; removed listeners stay here, unregistered, until the
   // outermost dispatch returns.
   Listeners listeners_;
+  // Scratch of orderedListeners: each listener's place in drawing order (see its file).
+  mutable std::vector<std::pair<std::vector<std::pair<int, unsigned>>, EventListener*>>
+      drawKeyScratch_;
   std::map<int, Touch*> activeTouches_;
   int dispatching_ = 0;
   bool enabled_ = true;

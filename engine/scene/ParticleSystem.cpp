@@ -100,8 +100,11 @@ void ParticleSystem::stopSystem() {
 }
 
 float ParticleSystem::random11() {
-  const double unit = static_cast<double>(random_()) / static_cast<double>(std::mt19937::max());
-  return static_cast<float>(unit * 2 - 1);
+  random_ ^= random_ << 13;
+  random_ ^= random_ >> 17;
+  random_ ^= random_ << 5;
+  // The top 24 bits as a float in [0, 1), then to [-1, 1).
+  return static_cast<float>(random_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
 }
 
 void ParticleSystem::update(float dt) {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -65,7 +64,7 @@ class ParticleSystem : public Node {
   void setBlendFunc(BlendFunc blend) { config_.blend = blend; }
   BlendFunc getBlendFunc() const { return config_.blend; }
   // Restarts the random sequence, so two systems with one seed behave alike.
-  void setSeed(uint32_t seed) { random_.seed(seed); }
+  void setSeed(uint32_t seed) { random_ = seed ? seed : kDefaultSeed; }
 
  protected:
   ParticleSystem() = default;
@@ -112,7 +111,8 @@ class ParticleSystem : public Node {
   bool autoRemoveOnFinish_ = false;
   PositionType positionType_ = PositionType::FREE;
   Texture2D* texture_ = nullptr;
-  std::mt19937 random_{kDefaultSeed};
+  // xorshift32: a dozen draws per particle, so it has to be cheap; never 0.
+  uint32_t random_ = kDefaultSeed;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
 };
