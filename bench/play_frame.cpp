@@ -1,9 +1,9 @@
-// The cost of one frame of stage play without drawing — the bot playing a mid-game stage
-// with about 100 blocks and three balls: world steps, contacts and queues, sprite sync,
-// timers and the game rules; the bot's own thinking is not counted — beside the bare Box2D step of
-// a copy of the same world with the same iterations. Prints "ratio N", then the headless runner's
-// speed as simulated seconds per second ("realtime N", and "realtime with the bot N" counting the
-// bot).
+// The cost of one frame of stage play without drawing: the bot playing a mid-game stage
+// with about 100 blocks and three balls (world steps, contacts and queues, sprite sync,
+// timers and the game rules; the bot's own thinking is not counted), beside the bare Box2D
+// step of a copy of the same world with the same iterations. Prints "ratio N", then the
+// headless runner's speed as simulated seconds per second ("realtime N", and
+// "realtime with the bot N" counting the bot).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
