@@ -9,17 +9,6 @@
 #include "screens/Logo.h"
 #include "ui/GdprPopLayer.h"
 
-namespace {
-
-void addImage(GdprPopLayer* popup, const char* image, float x, float y) {
-  engine::Sprite* sprite = engine::Sprite::create(image);
-  if (!sprite || !popup->getBoard()) return;
-  sprite->setPosition(x, y);
-  popup->getBoard()->addChild(sprite);
-}
-
-}  // namespace
-
 engine::Scene* GdprScene::scene() {
   engine::Scene* scene = engine::Scene::create();
   if (GdprScene* layer = GdprScene::create()) scene->addChild(layer);
@@ -48,8 +37,8 @@ bool GdprScene::init() {
 void GdprScene::addGdrpPopup() {
   GdprPopLayer* popup = GdprPopLayer::create();
   if (!popup) return;
-  addImage(popup, "gdpr/title_gdpr.webp", 215, 412);
-  addImage(popup, "gdpr/content_gdpr.webp", 225, 280);
+  popup->addBoardImage("gdpr/title_gdpr.webp", 215, 412);
+  popup->addBoardImage("gdpr/content_gdpr.webp", 225, 280);
   popup->addExtraBtn("gdpr/learnmore.webp", 380, 185, this,
                      callfunc_selector(GdprScene::goDetailView));
   popup->addOkBtn("gdpr/bt_agree_a.webp", 225, 88, this,

@@ -9,17 +9,6 @@
 #include "ui/GdprPopLayer.h"
 #include "ui/KvLayer.h"
 
-namespace {
-
-void addImage(GdprPopLayer* popup, const char* image, float x, float y) {
-  engine::Sprite* sprite = engine::Sprite::create(image);
-  if (!sprite || !popup->getBoard()) return;
-  sprite->setPosition(x, y);
-  popup->getBoard()->addChild(sprite);
-}
-
-}  // namespace
-
 GdprWithdraw* GdprWithdraw::show(KvLayer* owner, LeaveHandler onLeave) {
   if (!owner) return nullptr;
   auto* withdraw = new GdprWithdraw();
@@ -40,8 +29,8 @@ void GdprWithdraw::onClick_Gdpr() {
   KvLayer* layer = owner();
   GdprPopLayer* popup = GdprPopLayer::create();
   if (!layer || !popup) return;
-  addImage(popup, "gdpr/title_gdpr.webp", 215, 412);
-  addImage(popup, "gdpr/content_gdpr.webp", 225, 280);
+  popup->addBoardImage("gdpr/title_gdpr.webp", 215, 412);
+  popup->addBoardImage("gdpr/content_gdpr.webp", 225, 280);
   popup->addExtraBtn("gdpr/learnmore.webp", 380, 185, this,
                      callfunc_selector(GdprWithdraw::goDetailView));
   popup->addNoBtn("gdpr/bt_agree_b.webp", 115, 88, this,
@@ -57,8 +46,8 @@ void GdprWithdraw::onClick_DisAgree() {
   KvLayer* layer = owner();
   GdprPopLayer* popup = GdprPopLayer::create();
   if (!layer || !popup) return;
-  addImage(popup, "gdpr/title_notice.webp", 225, 412);
-  addImage(popup, "gdpr/content_notice.webp", 225, 280);
+  popup->addBoardImage("gdpr/title_notice.webp", 225, 412);
+  popup->addBoardImage("gdpr/content_notice.webp", 225, 280);
   popup->addExtraBtn("gdpr/learnmore.webp", 380, 185, this,
                      callfunc_selector(GdprWithdraw::goDetailView));
   popup->addYesBtn("gdpr/bt_yes.webp", 115, 88, this,

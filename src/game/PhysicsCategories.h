@@ -1,6 +1,8 @@
-// Units of the play field and the collision filter of every body kind. A contact
+// Units of the play field, the collision filter of every body kind and the materials. A contact
 // happens only when each side's mask holds the other's category.
 #pragma once
+
+#include <box2d/box2d.h>
 
 #include <cstdint>
 
@@ -30,8 +32,18 @@ constexpr CollisionFilter kFixedBlockFilter{0x1000, 0x003A};
 constexpr CollisionFilter kItemFilter{0x0002, 0x1110};
 constexpr CollisionFilter kBulletFilter{0x0020, 0x1004};
 
-constexpr float kBoundaryFriction = 0;
-constexpr float kBoundaryRestitution = 0.98f;
-constexpr float kBoundaryDensity = 1;
+struct FixtureMaterial {
+  float friction;
+  float restitution;
+  float density;
+};
+
+// Walls, dead line, blocks, items and bullets slide; the ball and the paddle grip.
+constexpr FixtureMaterial kSmoothMaterial{0, 0.98f, 1};
+constexpr FixtureMaterial kGripMaterial{0.9f, 0.98f, 1};
+
+// A fixture of shape on body with the material and filter; null when Box2D refuses it.
+b2Fixture* addFixture(b2Body* body, const b2Shape& shape, const FixtureMaterial& material,
+                      const CollisionFilter& filter, bool sensor = false);
 
 }  // namespace selvo

@@ -42,9 +42,6 @@ constexpr float kPaddleHomeX = 240;
 constexpr float kPaddleHomeY = 121;
 constexpr float kSizeExpirySeconds = 8;
 
-constexpr float kBodyFriction = 0.9f;
-constexpr float kBodyRestitution = 0.98f;
-constexpr float kBodyDensity = 1;
 // addBall and addPaddle are called with x three points left of the centre they use.
 constexpr float kSpawnShiftX = 3;
 // A held ball is moved only when a square of this half-size stays inside the field.
@@ -94,14 +91,7 @@ void scaleToSize(engine::Node* node, float width, float height) {
 b2Fixture* addPaddleFixture(b2Body* body, float halfWidthM, float halfHeightM) {
   b2PolygonShape box;
   box.SetAsBox(halfWidthM, halfHeightM);
-  b2FixtureDef def;
-  def.shape = &box;
-  def.friction = kBodyFriction;
-  def.restitution = kBodyRestitution;
-  def.density = kBodyDensity;
-  def.filter.categoryBits = kPaddleFilter.category;
-  def.filter.maskBits = kPaddleFilter.mask;
-  return body->CreateFixture(&def);
+  return addFixture(body, box, kGripMaterial, kPaddleFilter);
 }
 
 engine::ParticleSystem* addTrail(engine::Node* ball, const char* plist, int tag) {
@@ -169,14 +159,7 @@ b2Body* PlayScene::addBallBody(float x, float y, float r) {
 
   b2CircleShape circle;
   circle.m_radius = r * kMetresPerPoint;
-  b2FixtureDef fixture;
-  fixture.shape = &circle;
-  fixture.friction = kBodyFriction;
-  fixture.restitution = kBodyRestitution;
-  fixture.density = kBodyDensity;
-  fixture.filter.categoryBits = kBallFilter.category;
-  fixture.filter.maskBits = kBallFilter.mask;
-  if (!body->CreateFixture(&fixture)) {
+  if (!addFixture(body, circle, kGripMaterial, kBallFilter)) {
     m_world->DestroyBody(body);
     return nullptr;
   }

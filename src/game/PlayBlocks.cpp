@@ -303,14 +303,7 @@ b2Body* addStaticBox(b2World* world, float x, float y, float halfWidth, float ha
   b2Body* body = world->CreateBody(&def);
   b2PolygonShape shape;
   shape.SetAsBox(halfWidth * kMetresPerPoint, halfHeight * kMetresPerPoint);
-  b2FixtureDef fixture;
-  fixture.shape = &shape;
-  fixture.friction = kBoundaryFriction;
-  fixture.restitution = kBoundaryRestitution;
-  fixture.density = kBoundaryDensity;
-  fixture.filter.categoryBits = filter.category;
-  fixture.filter.maskBits = filter.mask;
-  body->CreateFixture(&fixture);
+  addFixture(body, shape, kSmoothMaterial, filter);
   return body;
 }
 

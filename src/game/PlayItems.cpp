@@ -47,9 +47,6 @@ constexpr float kBulletHalfHeight = 10;
 constexpr float kBulletSpeed = 24;  // m/s
 constexpr float kGunBarrelX = 27;
 
-constexpr float kBodyFriction = 0;
-constexpr float kBodyRestitution = 0.98f;
-constexpr float kBodyDensity = 1;
 // Item boxes and bullets are made with x three points left of the centre they use.
 constexpr float kSpawnShiftX = 3;
 
@@ -106,15 +103,7 @@ b2Body* addSensorBox(b2World* world, float x, float y, float halfWidth, float ha
   if (!body) return nullptr;
   b2PolygonShape box;
   box.SetAsBox(halfWidth * kMetresPerPoint, halfHeight * kMetresPerPoint);
-  b2FixtureDef fixture;
-  fixture.shape = &box;
-  fixture.isSensor = true;
-  fixture.friction = kBodyFriction;
-  fixture.restitution = kBodyRestitution;
-  fixture.density = kBodyDensity;
-  fixture.filter.categoryBits = filter.category;
-  fixture.filter.maskBits = filter.mask;
-  if (!body->CreateFixture(&fixture)) {
+  if (!addFixture(body, box, kSmoothMaterial, filter, true)) {
     world->DestroyBody(body);
     return nullptr;
   }

@@ -36,15 +36,7 @@ b2Fixture* addBoundaryLoop(b2Body* body, const engine::Vec2 (&points)[kLoopPoint
     metres[i].Set(points[i].x * kMetresPerPoint, points[i].y * kMetresPerPoint);
   b2ChainShape chain;
   chain.CreateLoop(metres, kLoopPoints);
-  b2FixtureDef def;
-  def.shape = &chain;
-  def.friction = kBoundaryFriction;
-  def.restitution = kBoundaryRestitution;
-  def.density = kBoundaryDensity;
-  def.isSensor = sensor;
-  def.filter.categoryBits = filter.category;
-  def.filter.maskBits = filter.mask;
-  return body->CreateFixture(&def);
+  return addFixture(body, chain, kSmoothMaterial, filter, sensor);
 }
 
 // Stage mode drops an item after this long without a destroyed block.

@@ -165,3 +165,10 @@ void GdprPopLayer::onExit() {
   m_answered = true;
   m_no();
 }
+
+void GdprPopLayer::addBoardImage(const char* image, float x, float y) {
+  if (!m_board || !image) return;
+  engine::Sprite* sprite = engine::Sprite::create(image);
+  sprite->setPosition(x, y);
+  m_board->addChild(sprite);
+}

@@ -48,6 +48,8 @@ class GdprPopLayer : public KvLayer {
   void onExit() override;
 
   engine::Sprite* getBoard() const { return m_board; }
+  // A picture of the owner's content on the board, centred at (x, y) in board points.
+  void addBoardImage(const char* image, float x, float y);
   TouchSprite* getCloseButton() const { return m_closeButton; }
   bool isClosing() const { return m_closing; }
 
