@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test test-asan deps configure build sim bench format clean
+.PHONY: play test test-asan test-debug deps configure build sim bench format clean
 
 play: build
 	$(BUILD)/apps/desktop/selvo $(ARGS)
@@ -18,6 +18,12 @@ test-asan: deps
 	  -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui'
+
+# The world-hash check in a Debug build: Release and Debug must play the same game.
+test-debug: deps
+	cmake -S . -B $(BUILD)-debug -DCMAKE_BUILD_TYPE=Debug -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
+	cmake --build $(BUILD)-debug -j $(JOBS) --target assets game_tests
+	cd $(BUILD)-debug && ctest --output-on-failure -j $(JOBS) -R '^DeterminismTest'
 
 deps:
 	scripts/install-deps
