@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "action/ActionInterval.h"
-#include "action/Repeat.h"
-#include "action/Sequence.h"
-#include "base/AutoreleasePool.h"
-#include "render/Renderer.h"
-#include "render/SdlRenderBackend.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/Sequence.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 

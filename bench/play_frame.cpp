@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "Bot.h"
-#include "HeadlessHost.h"
+#include "apps/sim/Bot.h"
+#include "apps/sim/HeadlessHost.h"
 #include "battle/GameData.h"
 #include "game/PlayScene.h"
 

@@ -1,4 +1,4 @@
-#include "DesktopPlatform.h"
+#include "apps/desktop/DesktopPlatform.h"
 
 #include <SDL.h>
 #include <spawn.h>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "ToastOverlay.h"
+#include "apps/desktop/ToastOverlay.h"
 #include "host/HostCalls.h"
 
 extern char** environ;

@@ -1,26 +1,26 @@
-#include "DesktopWindow.h"
+#include "apps/desktop/DesktopWindow.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "DesktopPlatform.h"
+#include "apps/desktop/DesktopPlatform.h"
 #include "core/AppDelegate.h"
 #include "core/ResourceFolders.h"
 #include "core/ScreenName.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SdlMixerAudioBackend.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/scene/Director.h"
 #include "game/PlayScene.h"
 #include "host/HostCallbacks.h"
 #include "host/HostCalls.h"
-#include "platform/AudioEngine.h"
-#include "platform/FileUtils.h"
-#include "platform/GLView.h"
-#include "platform/SdlMixerAudioBackend.h"
-#include "platform/UserDefault.h"
-#include "render/Renderer.h"
-#include "render/SdlRenderBackend.h"
-#include "scene/Director.h"
 
 namespace selvo {
 

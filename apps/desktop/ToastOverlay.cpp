@@ -1,11 +1,11 @@
-#include "ToastOverlay.h"
+#include "apps/desktop/ToastOverlay.h"
 
 #include <algorithm>
 
-#include "scene/Director.h"
-#include "scene/Label.h"
-#include "scene/Layer.h"
-#include "scene/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scheduler.h"
 
 namespace selvo {
 

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "DesktopWindow.h"
+#include "apps/desktop/DesktopWindow.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "AllStages.h"
+#include "apps/sim/AllStages.h"
 
 #include <cstdio>
 
-#include "Bot.h"
-#include "SimReport.h"
+#include "apps/sim/Bot.h"
+#include "apps/sim/SimReport.h"
 #include "battle/GameData.h"
 #include "game/PlayScene.h"
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "HeadlessHost.h"
+#include "apps/sim/HeadlessHost.h"
 
 namespace selvo {
 

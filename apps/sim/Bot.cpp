@@ -1,15 +1,15 @@
-#include "Bot.h"
+#include "apps/sim/Bot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "HeadlessHost.h"
+#include "apps/sim/HeadlessHost.h"
 #include "battle/GameData.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
 
 namespace selvo {
 

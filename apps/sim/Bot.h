@@ -4,7 +4,7 @@
 // finger to launch a held ball and accepts every continue.
 #pragma once
 
-#include "base/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace selvo {
 

@@ -1,4 +1,4 @@
-#include "HeadlessHost.h"
+#include "apps/sim/HeadlessHost.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,20 +8,20 @@
 #include "core/AppDelegate.h"
 #include "core/ScreenName.h"
 #include "core/kvutils.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SilentAudioBackend.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/PlayScene.h"
 #include "host/HostCallbacks.h"
 #include "host/HostCalls.h"
 #include "host/RecordingPlatform.h"
-#include "platform/AudioEngine.h"
-#include "platform/FileUtils.h"
-#include "platform/GLView.h"
-#include "platform/SilentAudioBackend.h"
-#include "platform/UserDefault.h"
-#include "render/PngWriter.h"
-#include "render/Renderer.h"
-#include "render/SdlRenderBackend.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
 #include "ui/KvLayer.h"
 
 namespace selvo {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "base/Geometry.h"
 #include "core/PlayTarget.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 class Node;

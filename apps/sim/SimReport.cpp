@@ -1,9 +1,9 @@
-#include "SimReport.h"
+#include "apps/sim/SimReport.h"
 
 #include <json/json.h>
 
-#include "Bot.h"
-#include "HeadlessHost.h"
+#include "apps/sim/Bot.h"
+#include "apps/sim/HeadlessHost.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
 #include "core/JsonAccess.h"

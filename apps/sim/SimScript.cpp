@@ -1,9 +1,9 @@
-#include "SimScript.h"
+#include "apps/sim/SimScript.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "HeadlessHost.h"
+#include "apps/sim/HeadlessHost.h"
 
 namespace selvo {
 

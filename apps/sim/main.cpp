@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "AllStages.h"
-#include "Bot.h"
-#include "HeadlessHost.h"
-#include "SimReport.h"
-#include "SimScript.h"
+#include "apps/sim/AllStages.h"
+#include "apps/sim/Bot.h"
+#include "apps/sim/HeadlessHost.h"
+#include "apps/sim/SimReport.h"
+#include "apps/sim/SimScript.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "action/Action.h"
+#include "engine/action/Action.h"
 
 namespace engine {
 

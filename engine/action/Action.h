@@ -1,7 +1,7 @@
 // The base of every action: something a node runs over time.
 #pragma once
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

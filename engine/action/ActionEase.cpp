@@ -1,8 +1,8 @@
-#include "action/ActionEase.h"
+#include "engine/action/ActionEase.h"
 
 #include <cmath>
 
-#include "action/AutoreleaseOrNull.h"
+#include "engine/action/AutoreleaseOrNull.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // rate or period that is not positive. Every curve starts at 0 and ends at exactly 1.
 #pragma once
 
-#include "action/ActionInterval.h"
+#include "engine/action/ActionInterval.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "action/ActionInstant.h"
+#include "engine/action/ActionInstant.h"
 
-#include "action/AutoreleaseOrNull.h"
-#include "scene/Node.h"
+#include "engine/action/AutoreleaseOrNull.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "action/Action.h"
+#include "engine/action/Action.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "action/ActionInterval.h"
+#include "engine/action/ActionInterval.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "action/AutoreleaseOrNull.h"
-#include "scene/Node.h"
+#include "engine/action/AutoreleaseOrNull.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

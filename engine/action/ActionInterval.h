@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "action/Action.h"
-#include "base/Color.h"
-#include "base/Geometry.h"
+#include "engine/action/Action.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "action/ActionList.h"
+#include "engine/action/ActionList.h"
 
 #include <algorithm>
 

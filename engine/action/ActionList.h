@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "action/Action.h"
+#include "engine/action/Action.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "action/ActionManager.h"
+#include "engine/action/ActionManager.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "action/Action.h"
-#include "scene/Node.h"
+#include "engine/action/Action.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

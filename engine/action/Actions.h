@@ -1,13 +1,13 @@
 // Every action the engine offers, for code that builds action chains.
 #pragma once
 
-#include "action/Action.h"
-#include "action/ActionEase.h"
-#include "action/ActionInstant.h"
-#include "action/ActionInterval.h"
-#include "action/ActionManager.h"
-#include "action/Animate.h"
-#include "action/Animation.h"
-#include "action/Repeat.h"
-#include "action/Sequence.h"
-#include "action/Spawn.h"
+#include "engine/action/Action.h"
+#include "engine/action/ActionEase.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/ActionManager.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/Sequence.h"
+#include "engine/action/Spawn.h"

@@ -1,9 +1,9 @@
-#include "action/Animate.h"
+#include "engine/action/Animate.h"
 
-#include "action/Animation.h"
-#include "action/AutoreleaseOrNull.h"
-#include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
+#include "engine/action/Animation.h"
+#include "engine/action/AutoreleaseOrNull.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // nothing and is done at once. Holds a reference to the animation.
 #pragma once
 
-#include "action/ActionInterval.h"
+#include "engine/action/ActionInterval.h"
 
 namespace engine {
 

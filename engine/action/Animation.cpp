@@ -1,9 +1,9 @@
-#include "action/Animation.h"
+#include "engine/action/Animation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

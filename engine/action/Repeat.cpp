@@ -1,8 +1,8 @@
-#include "action/Repeat.h"
+#include "engine/action/Repeat.h"
 
 #include <algorithm>
 
-#include "action/AutoreleaseOrNull.h"
+#include "engine/action/AutoreleaseOrNull.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Holds a reference to the inner action.
 #pragma once
 
-#include "action/ActionInterval.h"
+#include "engine/action/ActionInterval.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "action/Sequence.h"
+#include "engine/action/Sequence.h"
 
-#include "action/ActionList.h"
-#include "action/AutoreleaseOrNull.h"
+#include "engine/action/ActionList.h"
+#include "engine/action/AutoreleaseOrNull.h"
 
 namespace engine {
 

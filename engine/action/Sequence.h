@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "action/ActionInterval.h"
+#include "engine/action/ActionInterval.h"
 
 namespace engine {
 

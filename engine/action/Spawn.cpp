@@ -1,9 +1,9 @@
-#include "action/Spawn.h"
+#include "engine/action/Spawn.h"
 
 #include <algorithm>
 
-#include "action/ActionList.h"
-#include "action/AutoreleaseOrNull.h"
+#include "engine/action/ActionList.h"
+#include "engine/action/AutoreleaseOrNull.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "base/Color.h"
+#include "engine/base/Color.h"
 
 #include <algorithm>
 

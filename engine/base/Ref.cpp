@@ -1,9 +1,9 @@
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "base/AutoreleasePool.h"
+#include "engine/base/AutoreleasePool.h"
 
 namespace engine {
 

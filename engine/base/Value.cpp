@@ -1,4 +1,4 @@
-#include "base/Value.h"
+#include "engine/base/Value.h"
 
 #include <cmath>
 #include <cstdlib>

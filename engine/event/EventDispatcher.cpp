@@ -1,12 +1,12 @@
-#include "event/EventDispatcher.h"
+#include "engine/event/EventDispatcher.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "event/Touch.h"
-#include "scene/Director.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/Geometry.h"
-#include "base/Ref.h"
-#include "event/Event.h"
-#include "event/EventListener.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/event/Event.h"
+#include "engine/event/EventListener.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "base/Ref.h"
-#include "event/Event.h"
+#include "engine/base/Ref.h"
+#include "engine/event/Event.h"
 
 namespace engine {
 

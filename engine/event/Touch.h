@@ -1,8 +1,8 @@
 // One finger: its id and where it is, in design points (origin lower left) and in view pixels.
 #pragma once
 
-#include "base/Geometry.h"
-#include "base/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

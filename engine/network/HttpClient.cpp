@@ -1,4 +1,4 @@
-#include "network/HttpClient.h"
+#include "engine/network/HttpClient.h"
 
 #include <curl/curl.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "scene/Director.h"
-#include "scene/Scheduler.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "network/HttpRequest.h"
+#include "engine/network/HttpRequest.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "network/HttpResponse.h"
+#include "engine/network/HttpResponse.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/AudioEngine.h"
+#include "engine/platform/AudioEngine.h"
 
 #include <cmath>
 
-#include "platform/FileUtils.h"
-#include "platform/SilentAudioBackend.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SilentAudioBackend.h"
 
 namespace engine {
 

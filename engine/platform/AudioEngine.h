@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AudioBackend.h"
+#include "engine/platform/AudioBackend.h"
 
 namespace engine {
 

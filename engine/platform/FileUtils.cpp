@@ -1,4 +1,4 @@
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/PlistReader.h"
-#include "platform/PlistWriter.h"
+#include "engine/platform/PlistReader.h"
+#include "engine/platform/PlistWriter.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/Value.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "platform/GLView.h"
+#include "engine/platform/GLView.h"
 
 #include <algorithm>
 
-#include "event/EventDispatcher.h"
-#include "scene/Director.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Geometry.h"
-#include "base/Ref.h"
-#include "event/Event.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/event/Event.h"
 
 namespace engine {
 

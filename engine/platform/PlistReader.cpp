@@ -1,4 +1,4 @@
-#include "platform/PlistReader.h"
+#include "engine/platform/PlistReader.h"
 
 #include <tinyxml2.h>
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "base/Value.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/PlistWriter.h"
+#include "engine/platform/PlistWriter.h"
 
 #include <tinyxml2.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/Value.h"
+#include "engine/base/Value.h"
 
 namespace engine {
 

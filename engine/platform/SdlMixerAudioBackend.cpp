@@ -1,4 +1,4 @@
-#include "platform/SdlMixerAudioBackend.h"
+#include "engine/platform/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

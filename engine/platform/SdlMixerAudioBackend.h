@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/AudioBackend.h"
+#include "engine/platform/AudioBackend.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

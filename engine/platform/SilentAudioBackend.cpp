@@ -1,4 +1,4 @@
-#include "platform/SilentAudioBackend.h"
+#include "engine/platform/SilentAudioBackend.h"
 
 #include <cstdio>
 

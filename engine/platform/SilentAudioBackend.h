@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioBackend.h"
+#include "engine/platform/AudioBackend.h"
 
 namespace engine {
 

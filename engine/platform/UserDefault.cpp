@@ -1,4 +1,4 @@
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 #include <cerrno>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace engine {
 

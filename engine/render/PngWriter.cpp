@@ -1,4 +1,4 @@
-#include "render/PngWriter.h"
+#include "engine/render/PngWriter.h"
 
 #include <png.h>
 

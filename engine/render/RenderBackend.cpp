@@ -1,4 +1,4 @@
-#include "render/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Color.h"
-#include "base/Geometry.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "base/Color.h"
-#include "base/Geometry.h"
-#include "render/RenderBackend.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "render/SdlRenderBackend.h"
+#include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

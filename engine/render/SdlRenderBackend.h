@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

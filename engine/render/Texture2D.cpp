@@ -1,6 +1,6 @@
-#include "render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
-#include "render/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/Geometry.h"
-#include "base/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "render/TextureCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
 
-#include "platform/FileUtils.h"
-#include "render/Texture2D.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "scene/BMFontCache.h"
+#include "engine/scene/BMFontCache.h"
 
-#include "platform/FileUtils.h"
-#include "scene/BitmapFont.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/BitmapFont.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "scene/BitmapFont.h"
+#include "engine/scene/BitmapFont.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
-#include "platform/FileUtils.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "base/Geometry.h"
-#include "base/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "scene/BitmapTextLayout.h"
+#include "engine/scene/BitmapTextLayout.h"
 
 #include <algorithm>
 
-#include "scene/BitmapFont.h"
+#include "engine/scene/BitmapFont.h"
 
 namespace engine {
 

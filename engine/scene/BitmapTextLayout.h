@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Geometry.h"
-#include "scene/TextAlignment.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/TextAlignment.h"
 
 namespace engine {
 

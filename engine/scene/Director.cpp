@@ -1,16 +1,16 @@
-#include "scene/Director.h"
+#include "engine/scene/Director.h"
 
-#include "action/ActionManager.h"
-#include "base/AutoreleasePool.h"
-#include "event/EventDispatcher.h"
-#include "platform/GLView.h"
-#include "render/Renderer.h"
-#include "render/TextureCache.h"
-#include "scene/BMFontCache.h"
-#include "scene/Scene.h"
-#include "scene/Scheduler.h"
-#include "scene/SpriteFrame.h"
-#include "scene/Transition.h"
+#include "engine/action/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/BMFontCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/Transition.h"
 
 namespace engine {
 

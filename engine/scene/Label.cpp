@@ -1,13 +1,13 @@
-#include "scene/Label.h"
+#include "engine/scene/Label.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "scene/BMFontCache.h"
-#include "scene/BitmapFont.h"
-#include "scene/SystemTextRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/BMFontCache.h"
+#include "engine/scene/BitmapFont.h"
+#include "engine/scene/SystemTextRenderer.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "scene/BitmapTextLayout.h"
-#include "scene/Node.h"
-#include "scene/TextAlignment.h"
+#include "engine/scene/BitmapTextLayout.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TextAlignment.h"
 
 namespace engine {
 

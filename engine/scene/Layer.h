@@ -1,7 +1,7 @@
 // A full-screen node; LayerColor also fills itself with a colour.
 #pragma once
 
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

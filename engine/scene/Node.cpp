@@ -1,16 +1,16 @@
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "action/Action.h"
-#include "action/ActionManager.h"
-#include "event/EventDispatcher.h"
-#include "event/Touch.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Scheduler.h"
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 namespace engine {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Color.h"
-#include "base/Geometry.h"
-#include "base/Ref.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

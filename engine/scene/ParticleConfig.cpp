@@ -1,4 +1,4 @@
-#include "scene/ParticleConfig.h"
+#include "engine/scene/ParticleConfig.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "base/Color.h"
-#include "base/Geometry.h"
-#include "base/Value.h"
-#include "render/RenderBackend.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+#include "engine/render/RenderBackend.h"
 
 namespace engine {
 

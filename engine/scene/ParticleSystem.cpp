@@ -1,12 +1,12 @@
-#include "scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/FileUtils.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "base/Value.h"
-#include "render/RenderBackend.h"
-#include "scene/Node.h"
-#include "scene/ParticleConfig.h"
+#include "engine/base/Value.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ParticleConfig.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "scene/Scale9Sprite.h"
+#include "engine/scene/Scale9Sprite.h"
 
 #include <algorithm>
 
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "scene/SpriteFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "render/RenderBackend.h"
-#include "scene/Node.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

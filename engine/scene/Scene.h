@@ -1,7 +1,7 @@
 // The root of a node tree that the director runs. Its size is the design area.
 #pragma once
 
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/SpriteFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace engine {
 

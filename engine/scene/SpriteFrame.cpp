@@ -1,7 +1,7 @@
-#include "scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrame.h"
 
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "scene/SystemTextRenderer.h"
+#include "engine/scene/SystemTextRenderer.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Color.h"
-#include "base/Geometry.h"
-#include "scene/TextAlignment.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/TextAlignment.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "scene/Transition.h"
+#include "engine/scene/Transition.h"
 
 #include <algorithm>
 
-#include "event/EventDispatcher.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // is a child of the transition: it draws them itself. No input is delivered meanwhile.
 #pragma once
 
-#include "base/Color.h"
-#include "scene/Scene.h"
+#include "engine/base/Color.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 

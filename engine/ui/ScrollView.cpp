@@ -1,12 +1,12 @@
-#include "ui/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
-#include "render/Renderer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace ui {

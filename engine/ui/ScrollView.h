@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "scene/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 

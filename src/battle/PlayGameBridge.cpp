@@ -4,8 +4,8 @@
 #include <iterator>
 #include <optional>
 
-#include "core/JsonAccess.h"
 #include "battle/KvPlayGameMessage.h"
+#include "core/JsonAccess.h"
 #include "core/kvutils.h"
 
 namespace selvo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Value.h"
+#include "engine/base/Value.h"
 #include "ui/ClickEvent.h"
 #include "ui/KvLayer.h"
 

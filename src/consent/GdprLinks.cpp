@@ -1,6 +1,6 @@
 #include "consent/GdprLinks.h"
 
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 namespace gdpr {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "consent/GdprLinks.h"
+#include "engine/platform/UserDefault.h"
 #include "host/HostCalls.h"
-#include "platform/UserDefault.h"
 
 namespace {
 

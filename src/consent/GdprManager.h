@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 class GdprManager : public engine::Ref {
  public:

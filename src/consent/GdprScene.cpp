@@ -1,11 +1,11 @@
 #include "consent/GdprScene.h"
 
 #include "consent/GdprManager.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "scene/Transition.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "screens/Logo.h"
 #include "ui/GdprPopLayer.h"
 

@@ -1,11 +1,11 @@
 #include "consent/GdprWithdraw.h"
 
-#include "action/ActionInstant.h"
-#include "action/ActionInterval.h"
-#include "action/Sequence.h"
 #include "consent/GdprManager.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
 #include "ui/GdprPopLayer.h"
 #include "ui/KvLayer.h"
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "scene/Node.h"
+#include "engine/scene/Node.h"
 
 class KvLayer;
 

@@ -3,7 +3,7 @@
 // application-wide objects in a fixed order at application end.
 #pragma once
 
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 class Scene;

@@ -9,11 +9,11 @@
 #include "battle/PlayerDataInfo.h"
 #include "config/VarList.h"
 #include "core/kvutils.h"
-#include "platform/AudioEngine.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "save/SaveData.h"
-#include "scene/Director.h"
-#include "scene/Scheduler.h"
 
 namespace selvo {
 

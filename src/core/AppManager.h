@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "base/Ref.h"
 #include "battle/KvPlayGameListener.h"
 #include "battle/PlayGameBridge.h"
 #include "core/SoundBank.h"
 #include "core/StringTable.h"
+#include "engine/base/Ref.h"
 
 class KvLayer;
 

@@ -1,7 +1,7 @@
 #include "core/SoundBank.h"
 
-#include "platform/AudioEngine.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 
 namespace selvo {
 

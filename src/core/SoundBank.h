@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "base/Value.h"
+#include "engine/base/Value.h"
 
 namespace selvo {
 

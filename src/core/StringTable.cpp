@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace selvo {
 

@@ -8,7 +8,7 @@
 #include <new>
 #include <sstream>
 
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace kvutils {
 

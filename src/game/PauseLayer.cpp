@@ -2,9 +2,9 @@
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "game/PlayScene.h"
 #include "host/HostCalls.h"
-#include "scene/Scale9Sprite.h"
 #include "ui/PopLayer.h"
 #include "ui/TouchSprite.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace selvo {
 

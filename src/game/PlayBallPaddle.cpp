@@ -5,12 +5,12 @@
 
 #include "battle/GameData.h"
 #include "core/kvutils.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
-#include "scene/Layer.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Scale9Sprite.h"
-#include "scene/Sprite.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "action/Animation.h"
 #include "battle/GameData.h"
+#include "engine/action/Animation.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
 #include "game/StageData.h"
-#include "platform/FileUtils.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {

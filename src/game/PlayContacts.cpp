@@ -5,17 +5,17 @@
 #include <cmath>
 #include <string>
 
-#include "action/ActionInstant.h"
-#include "action/Animate.h"
-#include "action/Animation.h"
-#include "action/Sequence.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
 #include "save/SaveData.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {

@@ -3,11 +3,11 @@
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "game/NumberText.h"
 #include "game/PlayScene.h"
 #include "save/SaveData.h"
-#include "scene/Label.h"
-#include "scene/Sprite.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {

@@ -2,15 +2,15 @@
 // ball, paddle sizes, the paddle gun with its bullets, and the magnet.
 #include <algorithm>
 
-#include "action/ActionInterval.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
 #include "core/kvutils.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
-#include "scene/Layer.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Sprite.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {

@@ -2,17 +2,17 @@
 // showEffectLayer.
 #include <string>
 
-#include "action/Actions.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "engine/action/Actions.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "game/NumberText.h"
 #include "game/PlayScene.h"
 #include "host/HostCalls.h"
 #include "save/SaveData.h"
-#include "scene/Label.h"
-#include "scene/Layer.h"
-#include "scene/Scale9Sprite.h"
-#include "scene/Sprite.h"
 #include "ui/TiledSprite.h"
 #include "ui/TouchSprite.h"
 

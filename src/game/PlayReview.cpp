@@ -10,10 +10,10 @@
 #include "battle/PlayerDataInfo.h"
 #include "core/AppManager.h"
 #include "core/kvutils.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "game/PlayScene.h"
 #include "host/HostCalls.h"
 #include "save/SaveData.h"
-#include "scene/Scale9Sprite.h"
 #include "ui/PopLayer.h"
 
 namespace selvo {

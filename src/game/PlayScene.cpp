@@ -5,11 +5,11 @@
 #include "battle/GameData.h"
 #include "battle/PlayerDataInfo.h"
 #include "core/AppManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 #include "game/PauseLayer.h"
 #include "host/HostCalls.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Scheduler.h"
 
 namespace selvo {
 

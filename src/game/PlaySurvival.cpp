@@ -4,9 +4,9 @@
 #include "battle/GameData.h"
 #include "core/AppManager.h"
 #include "core/kvutils.h"
+#include "engine/scene/Node.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
-#include "scene/Node.h"
 
 namespace selvo {
 

@@ -5,10 +5,10 @@
 #include "battle/GameData.h"
 #include "core/AppManager.h"
 #include "core/kvutils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
-#include "render/Renderer.h"
-#include "scene/Node.h"
 
 namespace selvo {
 

@@ -3,8 +3,8 @@
 #include "battle/PlayGameBridge.h"
 #include "core/AppDelegate.h"
 #include "core/AppManager.h"
+#include "engine/scene/Director.h"
 #include "promo/CrossManager.h"
-#include "scene/Director.h"
 #include "screens/MoreManager.h"
 #include "ui/KvLayer.h"
 

@@ -1,6 +1,6 @@
 #include "promo/CrossManager.h"
 
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 

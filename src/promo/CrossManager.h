@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 class CrossManager : public engine::Ref {
  public:

@@ -8,7 +8,7 @@
 
 #include "core/JsonAccess.h"
 #include "core/kvutils.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "save/SaveFileKey.h"
 #include "save/UVarEncrypt.h"
 

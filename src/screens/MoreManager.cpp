@@ -8,8 +8,8 @@
 #include "config/VarList.h"
 #include "core/JsonAccess.h"
 #include "core/kvutils.h"
-#include "network/HttpClient.h"
-#include "platform/FileUtils.h"
+#include "engine/network/HttpClient.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "action/ActionInterval.h"
-#include "action/Repeat.h"
-#include "action/Sequence.h"
 #include "core/AppManager.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "host/HostCalls.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
-#include "scene/Sprite.h"
-#include "scene/Transition.h"
 #include "screens/TitleScene.h"
 #include "ui/TouchSprite.h"
 

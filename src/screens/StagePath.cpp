@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "scene/Label.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "ui/TouchSprite.h"
 
 namespace selvo {

@@ -3,7 +3,7 @@
 // the next, numbers on the opened stages and the stars of the cleared ones.
 #pragma once
 
-#include "base/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "ui/ClickEvent.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "screens/TitleLinks.h"
 
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 namespace selvo {
 namespace titlelinks {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/Geometry.h"
 #include "battle/KvPlayGameListener.h"
+#include "engine/base/Geometry.h"
 #include "ui/ClickEvent.h"
 #include "ui/KvLayer.h"
 

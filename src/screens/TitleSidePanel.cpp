@@ -1,11 +1,11 @@
 // The title's side panel: the dim cover behind it, its play-game items, the slide in
 // and out, and the drag that lets a quick flick to the right close it.
-#include "action/ActionInstant.h"
-#include "action/ActionInterval.h"
-#include "action/Sequence.h"
 #include "core/AppManager.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
+#include "engine/action/ActionInstant.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/action/Sequence.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "screens/TitleScene.h"
 #include "screens/TitleWidgets.h"
 #include "ui/TouchSprite.h"

@@ -2,9 +2,9 @@
 // invitations, the action a sign-in was started for, and the service's reports.
 #include "battle/KvPlayGameMessage.h"
 #include "core/AppManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "host/HostCalls.h"
-#include "scene/Director.h"
-#include "scene/Scheduler.h"
 #include "screens/TitleScene.h"
 
 namespace selvo {

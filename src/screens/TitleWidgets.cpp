@@ -1,6 +1,6 @@
 #include "screens/TitleWidgets.h"
 
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "ui/TouchSprite.h"
 
 namespace selvo {

@@ -3,7 +3,7 @@
 // sender) -> for CLICK_EVENT_BEGAN, true claims the touch.
 #pragma once
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 class Touch;

@@ -1,9 +1,9 @@
 #include "ui/GdprPopLayer.h"
 
 #include "core/AppManager.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "ui/TouchSprite.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
-#include "scene/Layer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Layer.h"
 
 KVZoomScrollView* KVZoomScrollView::create() {
   auto* view = new KVZoomScrollView();

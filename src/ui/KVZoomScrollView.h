@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ui/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 class Event;

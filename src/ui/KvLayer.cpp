@@ -1,10 +1,10 @@
 #include "ui/KvLayer.h"
 
-#include "action/ActionManager.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "scene/Director.h"
-#include "scene/Scheduler.h"
+#include "engine/action/ActionManager.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 using engine::Director;
 

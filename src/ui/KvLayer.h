@@ -7,8 +7,8 @@
 #include <list>
 #include <vector>
 
-#include "event/Event.h"
-#include "scene/Layer.h"
+#include "engine/event/Event.h"
+#include "engine/scene/Layer.h"
 #include "ui/LayerListener.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/AppManager.h"
-#include "scene/Label.h"
-#include "scene/Scale9Sprite.h"
-#include "scene/Sprite.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "ui/TouchSprite.h"
 
 namespace {

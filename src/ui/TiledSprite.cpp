@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrame.h"
 
 TiledSprite* TiledSprite::create(const char* file, ...) {
   std::vector<std::string> files;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace engine {
 class SpriteFrame;

@@ -1,9 +1,9 @@
 #include "ui/TouchSprite.h"
 
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
-#include "scene/SpriteFrame.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // swallows claimed touches, so the front-most button under a finger gets the touch.
 #pragma once
 
-#include "scene/Sprite.h"
+#include "engine/scene/Sprite.h"
 #include "ui/ClickEvent.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "DesktopPlatform.h"
-#include "TestApp.h"
-#include "scene/Director.h"
+#include "apps/desktop/DesktopPlatform.h"
+#include "engine/scene/Director.h"
+#include "tests/support/TestApp.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "HeadlessHost.h"
-#include "SimReport.h"
-#include "SimScript.h"
-#include "TestImages.h"
+#include "apps/sim/HeadlessHost.h"
+#include "apps/sim/SimReport.h"
+#include "apps/sim/SimScript.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/StringTable.h"
-#include "platform/FileUtils.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

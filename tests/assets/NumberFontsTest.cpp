@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "base/AutoreleasePool.h"
-#include "render/Texture2D.h"
-#include "scene/BitmapFont.h"
-#include "scene/BitmapTextLayout.h"
-#include "scene/Director.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/BitmapFont.h"
+#include "engine/scene/BitmapTextLayout.h"
+#include "engine/scene/Director.h"
 
 namespace {
 

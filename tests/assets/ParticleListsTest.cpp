@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "base/AutoreleasePool.h"
-#include "platform/FileUtils.h"
-#include "render/Texture2D.h"
-#include "scene/Director.h"
-#include "scene/ParticleConfig.h"
-#include "scene/ParticleSystem.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleConfig.h"
+#include "engine/scene/ParticleSystem.h"
 
 namespace {
 

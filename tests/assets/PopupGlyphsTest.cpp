@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/kvutils.h"
-#include "platform/FileUtils.h"
-#include "scene/Director.h"
-#include "scene/Label.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 

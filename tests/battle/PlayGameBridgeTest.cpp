@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingListener.h"
 #include "battle/PlayGameBridge.h"
+#include "tests/battle/RecordingListener.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "RecordingListener.h"
 #include "battle/PlayGameBridge.h"
+#include "tests/battle/RecordingListener.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "TestApp.h"
-#include "TestImages.h"
 #include "core/AppDelegate.h"
 #include "core/AppManager.h"
 #include "core/ResourceFolders.h"
-#include "platform/AudioEngine.h"
-#include "platform/FileUtils.h"
-#include "platform/GLView.h"
-#include "platform/SilentAudioBackend.h"
-#include "scene/Director.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SilentAudioBackend.h"
+#include "engine/scene/Director.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/TestImages.h"
 #include "ui/KvLayer.h"
 
 namespace {

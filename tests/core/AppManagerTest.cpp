@@ -6,17 +6,17 @@
 #include <fstream>
 #include <string>
 
-#include "TestApp.h"
-#include "TestImages.h"
 #include "battle/PlayerDataInfo.h"
 #include "config/VarList.h"
 #include "core/AppManager.h"
 #include "core/StringTable.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/SilentAudioBackend.h"
+#include "engine/platform/UserDefault.h"
 #include "host/RecordingPlatform.h"
-#include "platform/AudioEngine.h"
-#include "platform/SilentAudioBackend.h"
-#include "platform/UserDefault.h"
 #include "save/SaveData.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/TestImages.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "WritableFolderTest.h"
 #include "core/kvutils.h"
+#include "tests/support/WritableFolderTest.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "action/Actions.h"
-#include "base/AutoreleasePool.h"
-#include "render/Texture2D.h"
-#include "scene/Director.h"
-#include "scene/Node.h"
-#include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
+#include "engine/action/Actions.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 

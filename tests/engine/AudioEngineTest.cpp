@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TemporaryDirectory.h"
-#include "platform/AudioEngine.h"
-#include "platform/FileUtils.h"
-#include "platform/SdlMixerAudioBackend.h"
-#include "platform/SilentAudioBackend.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SdlMixerAudioBackend.h"
+#include "engine/platform/SilentAudioBackend.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::AudioBackend;
 using engine::AudioEngine;

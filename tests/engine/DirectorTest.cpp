@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "action/Actions.h"
-#include "base/AutoreleasePool.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "platform/GLView.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
-#include "scene/Transition.h"
+#include "engine/action/Actions.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 class DrawRecorder : public engine::RenderBackend {
  public:

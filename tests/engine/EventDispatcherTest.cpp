@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "RunningSceneFixture.h"
-#include "event/EventDispatcher.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
-#include "scene/Node.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Node.h"
+#include "tests/support/RunningSceneFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "TemporaryDirectory.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::FileUtils;
 using engine::Value;

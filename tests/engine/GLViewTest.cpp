@@ -3,11 +3,11 @@
 #include <ostream>
 #include <vector>
 
-#include "RunningSceneFixture.h"
-#include "base/AutoreleasePool.h"
-#include "event/EventListener.h"
-#include "event/Touch.h"
-#include "platform/GLView.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/event/EventListener.h"
+#include "engine/event/Touch.h"
+#include "engine/platform/GLView.h"
+#include "tests/support/RunningSceneFixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
-#include "TemporaryDirectory.h"
-#include "network/HttpClient.h"
-#include "scene/Director.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::Director;
 using engine::HttpClient;

@@ -4,20 +4,20 @@
 #include <utility>
 #include <vector>
 
-#include "DrawRecorder.h"
-#include "RenderProbe.h"
-#include "TemporaryDirectory.h"
-#include "base/AutoreleasePool.h"
-#include "platform/FileUtils.h"
-#include "render/PngWriter.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/BMFontCache.h"
-#include "scene/BitmapFont.h"
-#include "scene/Director.h"
-#include "scene/Label.h"
-#include "scene/SystemTextRenderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/BMFontCache.h"
+#include "engine/scene/BitmapFont.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/SystemTextRenderer.h"
+#include "tests/engine/DrawRecorder.h"
+#include "tests/engine/RenderProbe.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::AffineTransform;
 using engine::BitmapFont;

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "DrawRecorder.h"
-#include "RenderProbe.h"
-#include "TemporaryDirectory.h"
-#include "base/AutoreleasePool.h"
-#include "platform/FileUtils.h"
-#include "render/PngWriter.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/ParticleSystem.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/ParticleSystem.h"
+#include "tests/engine/DrawRecorder.h"
+#include "tests/engine/RenderProbe.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::AffineTransform;
 using engine::BlendFunc;

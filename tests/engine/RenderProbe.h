@@ -9,9 +9,9 @@
 #include <ostream>
 #include <vector>
 
-#include "base/Color.h"
-#include "render/Renderer.h"
-#include "render/SdlRenderBackend.h"
+#include "engine/base/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "RenderProbe.h"
-#include "base/AutoreleasePool.h"
-#include "render/Renderer.h"
-#include "render/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/RenderProbe.h"
 
 using engine::AffineTransform;
 using engine::BlendFunc;

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "RenderProbe.h"
-#include "TemporaryDirectory.h"
-#include "base/AutoreleasePool.h"
-#include "platform/FileUtils.h"
-#include "render/PngWriter.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/Scale9Sprite.h"
-#include "scene/SpriteFrame.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "tests/engine/RenderProbe.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::AffineTransform;
 using engine::Color4B;

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "scene/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "DrawRecorder.h"
-#include "RenderProbe.h"
-#include "base/AutoreleasePool.h"
-#include "event/EventDispatcher.h"
-#include "render/Renderer.h"
-#include "scene/Director.h"
-#include "scene/Layer.h"
-#include "scene/Scene.h"
-#include "ui/ScrollView.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "tests/engine/DrawRecorder.h"
+#include "tests/engine/RenderProbe.h"
 
 using engine::Director;
 using engine::Size;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "RenderProbe.h"
-#include "base/AutoreleasePool.h"
-#include "render/SdlRenderBackend.h"
-#include "render/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "tests/engine/RenderProbe.h"
 
 using engine::AffineTransform;
 using engine::BlendFunc;

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "RenderProbe.h"
-#include "TemporaryDirectory.h"
-#include "base/AutoreleasePool.h"
-#include "platform/FileUtils.h"
-#include "render/PngWriter.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
-#include "scene/Director.h"
-#include "scene/Sprite.h"
-#include "scene/SpriteFrame.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "tests/engine/RenderProbe.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::AffineTransform;
 using engine::BlendFunc;

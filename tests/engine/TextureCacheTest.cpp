@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "RenderProbe.h"
-#include "TemporaryDirectory.h"
-#include "base/AutoreleasePool.h"
-#include "platform/FileUtils.h"
-#include "render/PngWriter.h"
-#include "render/Texture2D.h"
-#include "render/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "tests/engine/RenderProbe.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::Texture2D;
 using engine::TextureCache;

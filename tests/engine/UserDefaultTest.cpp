@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "TemporaryDirectory.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "tests/engine/TemporaryDirectory.h"
 
 using engine::FileUtils;
 using engine::UserDefault;

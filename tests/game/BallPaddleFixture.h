@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "RunningSceneFixture.h"
 #include "battle/GameData.h"
+#include "engine/platform/FileUtils.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
-#include "platform/FileUtils.h"
+#include "tests/support/RunningSceneFixture.h"
 
 namespace ballpaddle {
 

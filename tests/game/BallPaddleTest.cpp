@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BallPaddleFixture.h"
 #include "core/kvutils.h"
-#include "scene/ParticleSystem.h"
-#include "scene/Scale9Sprite.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "tests/game/BallPaddleFixture.h"
 #include "ui/TiledSprite.h"
 
 namespace {

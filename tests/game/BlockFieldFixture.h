@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "RunningSceneFixture.h"
 #include "battle/GameData.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Sprite.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
-#include "platform/FileUtils.h"
-#include "scene/Sprite.h"
+#include "tests/support/RunningSceneFixture.h"
 #include "ui/TiledSprite.h"
 
 namespace blockfield {

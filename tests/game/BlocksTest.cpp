@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "BlockFieldFixture.h"
-#include "action/Animation.h"
+#include "engine/action/Animation.h"
+#include "tests/game/BlockFieldFixture.h"
 
 namespace {
 

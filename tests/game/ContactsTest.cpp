@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BlockFieldFixture.h"
+#include "tests/game/BlockFieldFixture.h"
 
 namespace {
 

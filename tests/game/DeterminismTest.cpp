@@ -10,10 +10,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Bot.h"
-#include "TestApp.h"
+#include "apps/sim/Bot.h"
 #include "battle/GameData.h"
 #include "game/PlayScene.h"
+#include "tests/support/TestApp.h"
 
 namespace selvo {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BallPaddleFixture.h"
 #include "core/kvutils.h"
-#include "scene/ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
+#include "tests/game/BallPaddleFixture.h"
 #include "ui/TiledSprite.h"
 
 namespace {

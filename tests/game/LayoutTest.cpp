@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "RunningSceneFixture.h"
-#include "TestImages.h"
 #include "battle/GameData.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
 #include "game/PlayScene.h"
-#include "platform/FileUtils.h"
-#include "scene/Label.h"
-#include "scene/Sprite.h"
+#include "tests/support/RunningSceneFixture.h"
+#include "tests/support/TestImages.h"
 #include "ui/TiledSprite.h"
 #include "ui/TouchSprite.h"
 

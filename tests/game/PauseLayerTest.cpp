@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "TestApp.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scheduler.h"
 #include "game/PauseLayer.h"
 #include "game/PlayScene.h"
 #include "host/RecordingPlatform.h"
-#include "scene/Director.h"
-#include "scene/Label.h"
-#include "scene/Scheduler.h"
+#include "tests/support/TestApp.h"
 #include "ui/PopLayer.h"
 #include "ui/TouchSprite.h"
 

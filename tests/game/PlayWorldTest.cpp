@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "RunningSceneFixture.h"
 #include "game/PhysicsCategories.h"
 #include "game/PlayScene.h"
+#include "tests/support/RunningSceneFixture.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "TestApp.h"
 #include "battle/GameData.h"
 #include "battle/PlayerDataInfo.h"
 #include "core/AppManager.h"
 #include "core/kvutils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "game/PlayScene.h"
 #include "host/RecordingPlatform.h"
 #include "save/SaveData.h"
-#include "scene/Label.h"
-#include "scene/Scale9Sprite.h"
+#include "tests/support/TestApp.h"
 #include "ui/PopLayer.h"
 
 namespace {

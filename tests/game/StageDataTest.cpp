@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BlockFieldFixture.h"
 #include "game/StageData.h"
+#include "tests/game/BlockFieldFixture.h"
 
 namespace {
 

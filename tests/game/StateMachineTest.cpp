@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "TestApp.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "game/PlayScene.h"
 #include "host/RecordingPlatform.h"
 #include "save/SaveData.h"
-#include "scene/Director.h"
-#include "scene/Scheduler.h"
+#include "tests/support/TestApp.h"
 
 namespace {
 

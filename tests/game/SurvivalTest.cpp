@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "BlockFieldFixture.h"
 #include "game/GameState.h"
+#include "tests/game/BlockFieldFixture.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <thread>
 
-#include "TestApp.h"
 #include "battle/PlayGameBridge.h"
 #include "core/AppDelegate.h"
 #include "core/AppManager.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/SilentAudioBackend.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 #include "host/HostCallbacks.h"
-#include "platform/AudioEngine.h"
-#include "platform/SilentAudioBackend.h"
-#include "platform/UserDefault.h"
-#include "scene/Director.h"
 #include "screens/MoreManager.h"
+#include "tests/support/TestApp.h"
 #include "ui/KvLayer.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "WritableFolderTest.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "promo/CrossManager.h"
+#include "tests/support/WritableFolderTest.h"
 
 namespace {
 

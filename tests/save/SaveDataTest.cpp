@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "WritableFolderTest.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 #include "save/SaveData.h"
 #include "save/SaveFileKey.h"
+#include "tests/support/WritableFolderTest.h"
 
 namespace {
 

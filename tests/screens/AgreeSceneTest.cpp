@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
 #include "consent/AgreeScene.h"
 #include "consent/GdprManager.h"
 #include "core/AppManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "host/RecordingPlatform.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
-#include "scene/Director.h"
-#include "scene/Label.h"
+#include "tests/support/TestApp.h"
 #include "ui/TouchSprite.h"
 
 namespace selvo {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
 #include "consent/GdprLinks.h"
 #include "consent/GdprManager.h"
 #include "consent/GdprScene.h"
 #include "consent/GdprWithdraw.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 #include "host/RecordingPlatform.h"
-#include "platform/UserDefault.h"
-#include "scene/Director.h"
+#include "tests/support/TestApp.h"
 #include "ui/GdprPopLayer.h"
 #include "ui/KvLayer.h"
 #include "ui/TouchSprite.h"

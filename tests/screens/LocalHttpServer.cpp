@@ -1,4 +1,4 @@
-#include "LocalHttpServer.h"
+#include "tests/screens/LocalHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

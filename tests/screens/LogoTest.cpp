@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "TestApp.h"
 #include "core/AppManager.h"
+#include "engine/scene/Director.h"
 #include "host/RecordingPlatform.h"
-#include "scene/Director.h"
 #include "screens/Logo.h"
+#include "tests/support/TestApp.h"
 
 namespace selvo {
 namespace {

@@ -8,15 +8,15 @@
 #include <sstream>
 #include <thread>
 
-#include "LocalHttpServer.h"
-#include "TestApp.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "host/HostCallbacks.h"
 #include "host/RecordingPlatform.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
 #include "screens/MoreManager.h"
 #include "screens/MoreScene.h"
 #include "screens/TitleScene.h"
+#include "tests/screens/LocalHttpServer.h"
+#include "tests/support/TestApp.h"
 #include "ui/TouchSprite.h"
 
 namespace selvo {

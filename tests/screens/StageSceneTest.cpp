@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "TestApp.h"
 #include "core/AppManager.h"
 #include "core/PlayTarget.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Transition.h"
 #include "game/PlayScene.h"
 #include "host/RecordingPlatform.h"
 #include "save/SaveData.h"
-#include "scene/Director.h"
-#include "scene/Label.h"
-#include "scene/Transition.h"
 #include "screens/StageScene.h"
+#include "tests/support/TestApp.h"
 #include "ui/KVZoomScrollView.h"
 #include "ui/TouchSprite.h"
 

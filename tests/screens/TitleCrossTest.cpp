@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "TestApp.h"
-#include "TestImages.h"
 #include "core/AppManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
 #include "host/RecordingPlatform.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
 #include "promo/CrossManager.h"
-#include "scene/Director.h"
 #include "screens/TitleScene.h"
+#include "tests/support/TestApp.h"
+#include "tests/support/TestImages.h"
 #include "ui/PopLayer.h"
 
 namespace selvo {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include "TestApp.h"
 #include "core/AppManager.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "game/PlayScene.h"
 #include "host/RecordingPlatform.h"
-#include "platform/UserDefault.h"
-#include "scene/Director.h"
-#include "scene/Label.h"
 #include "screens/TitleLinks.h"
 #include "screens/TitleScene.h"
+#include "tests/support/TestApp.h"
 #include "ui/PopLayer.h"
 #include "ui/TouchSprite.h"
 

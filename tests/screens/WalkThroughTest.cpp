@@ -1,12 +1,12 @@
 // A fresh install walks through the screens the way a player does, with real taps.
 #include <gtest/gtest.h>
 
-#include "Bot.h"
-#include "TestApp.h"
+#include "apps/sim/Bot.h"
 #include "battle/GameData.h"
 #include "game/GameState.h"
 #include "game/PlayScene.h"
 #include "screens/StageScene.h"
+#include "tests/support/TestApp.h"
 #include "ui/TouchSprite.h"
 
 namespace {

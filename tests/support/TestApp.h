@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "HeadlessHost.h"
-#include "scene/Node.h"
-#include "scene/Scene.h"
+#include "apps/sim/HeadlessHost.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace selvo {
 

@@ -1,10 +1,10 @@
-#include "TestImages.h"
+#include "tests/support/TestImages.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "render/PngWriter.h"
+#include "engine/render/PngWriter.h"
 
 namespace selvo::testing {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/Color.h"
+#include "engine/base/Color.h"
 
 namespace selvo::testing {
 

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace selvo::testing {
 

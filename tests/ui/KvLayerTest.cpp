@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "RunningSceneFixture.h"
-#include "action/ActionInterval.h"
-#include "scene/Scheduler.h"
+#include "engine/action/ActionInterval.h"
+#include "engine/scene/Scheduler.h"
+#include "tests/support/RunningSceneFixture.h"
 #include "ui/KvLayer.h"
 
 namespace {

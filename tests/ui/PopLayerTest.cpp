@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "RunningSceneFixture.h"
-#include "TestImages.h"
-#include "platform/FileUtils.h"
-#include "scene/Label.h"
-#include "scene/Scale9Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "tests/support/RunningSceneFixture.h"
+#include "tests/support/TestImages.h"
 #include "ui/GdprPopLayer.h"
 #include "ui/PopLayer.h"
 #include "ui/TouchSprite.h"

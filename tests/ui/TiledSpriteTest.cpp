@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "RunningSceneFixture.h"
-#include "TestImages.h"
-#include "platform/FileUtils.h"
-#include "scene/SpriteFrame.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/SpriteFrame.h"
+#include "tests/support/RunningSceneFixture.h"
+#include "tests/support/TestImages.h"
 #include "ui/TiledSprite.h"
 
 namespace {

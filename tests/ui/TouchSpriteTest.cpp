@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "RunningSceneFixture.h"
-#include "TestImages.h"
-#include "platform/FileUtils.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/RunningSceneFixture.h"
+#include "tests/support/TestImages.h"
 #include "ui/TouchSprite.h"
 
 namespace {

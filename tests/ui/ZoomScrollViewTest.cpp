@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "RunningSceneFixture.h"
-#include "TestImages.h"
-#include "event/EventListener.h"
-#include "platform/FileUtils.h"
+#include "engine/event/EventListener.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/support/RunningSceneFixture.h"
+#include "tests/support/TestImages.h"
 #include "ui/KVZoomScrollView.h"
 #include "ui/TouchSprite.h"
 

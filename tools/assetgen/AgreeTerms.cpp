@@ -1,4 +1,4 @@
-#include "AgreeTerms.h"
+#include "tools/assetgen/AgreeTerms.h"
 
 namespace assetgen {
 

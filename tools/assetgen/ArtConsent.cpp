@@ -2,9 +2,9 @@
 // buttons of the privacy consent, which is shown in English.
 #include <cmath>
 
-#include "Paint.h"
-#include "ScreenArt.h"
-#include "ScreenPaint.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/ScreenArt.h"
+#include "tools/assetgen/ScreenPaint.h"
 
 namespace assetgen::screen {
 

@@ -1,6 +1,6 @@
-#include "AssetWriter.h"
-#include "GamePaint.h"
-#include "Generators.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/GamePaint.h"
+#include "tools/assetgen/Generators.h"
 
 namespace assetgen {
 

@@ -2,7 +2,7 @@
 // size, as they are frames of one sprite), the continue question and the result labels.
 #include <cmath>
 
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -1,7 +1,7 @@
 // The pictograms of the play screen's buttons: home, retry, play, speaker and share.
 #include <cmath>
 
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -2,7 +2,7 @@
 // does, drawn in cream with ink outlines so it reads at a glance while falling.
 #include <cmath>
 
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -2,7 +2,7 @@
 // overlays, the gun's bullet and the small paddle of the spare-life icons.
 #include <cmath>
 
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -1,5 +1,5 @@
 // The pause layer's buttons: a plate each with a pictogram on the left and its word.
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -2,7 +2,7 @@
 // menu, retry, next and share buttons, and the heart of the continue offer.
 #include <cmath>
 
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 namespace assetgen::gameart {
 

@@ -2,9 +2,9 @@
 // studio's own cross-promotion picture.
 #include <cmath>
 
-#include "Paint.h"
-#include "ScreenArt.h"
-#include "ScreenPaint.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/ScreenArt.h"
+#include "tools/assetgen/ScreenPaint.h"
 
 namespace assetgen::screen {
 

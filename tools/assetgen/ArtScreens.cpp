@@ -1,6 +1,6 @@
-#include "AssetWriter.h"
-#include "Generators.h"
-#include "ScreenArt.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/ScreenArt.h"
 
 namespace assetgen {
 

@@ -2,9 +2,9 @@
 // their captions, and the sign-in and sign-out plates.
 #include <cmath>
 
-#include "Paint.h"
-#include "ScreenArt.h"
-#include "ScreenPaint.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/ScreenArt.h"
+#include "tools/assetgen/ScreenPaint.h"
 
 namespace assetgen::screen {
 

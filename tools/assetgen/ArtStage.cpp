@@ -2,9 +2,9 @@
 // path between them, the star of a cleared stage, the score zone and the screen's title.
 #include <cmath>
 
-#include "Paint.h"
-#include "ScreenArt.h"
-#include "ScreenPaint.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/ScreenArt.h"
+#include "tools/assetgen/ScreenPaint.h"
 
 namespace assetgen::screen {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Paint.h"
-#include "ScreenArt.h"
-#include "ScreenPaint.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/ScreenArt.h"
+#include "tools/assetgen/ScreenPaint.h"
 
 namespace assetgen::screen {
 

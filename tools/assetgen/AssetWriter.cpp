@@ -1,4 +1,4 @@
-#include "AssetWriter.h"
+#include "tools/assetgen/AssetWriter.h"
 
 #include <webp/encode.h>
 
@@ -105,8 +105,9 @@ bool AssetWriter::localizedImage(const std::string& name, int width, int height,
                                  const LocalizedDraw& draw) {
   bool all = true;
   for (ArtLanguage language : kArtLanguages) {
-    all = writeSurface(name, folderOf(language), width, height,
-                       [&](cairo_t* cr, int w, int h) { draw(cr, w, h, language); }, false) &&
+    all = writeSurface(
+              name, folderOf(language), width, height,
+              [&](cairo_t* cr, int w, int h) { draw(cr, w, h, language); }, false) &&
           all;
   }
   return all;

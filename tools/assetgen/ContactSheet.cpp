@@ -1,4 +1,4 @@
-#include "ContactSheet.h"
+#include "tools/assetgen/ContactSheet.h"
 
 #include <webp/decode.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Paint.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen {
 
@@ -66,9 +66,9 @@ void checkerboard(cairo_t* cr, double x, double y, double size) {
 bool writeContactSheet(const std::vector<WrittenImage>& images, const std::string& path) {
   const int rows = static_cast<int>((images.size() + kColumns - 1) / kColumns);
   const int cellHeight = kCell + kLabelHeight + kPadding;
-  cairo_surface_t* sheet = cairo_image_surface_create(
-      CAIRO_FORMAT_RGB24, kColumns * (kCell + kPadding) + kPadding,
-      std::max(1, rows) * cellHeight + kPadding);
+  cairo_surface_t* sheet =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kColumns * (kCell + kPadding) + kPadding,
+                                 std::max(1, rows) * cellHeight + kPadding);
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
   cairo_paint(cr);
@@ -90,9 +90,9 @@ bool writeContactSheet(const std::vector<WrittenImage>& images, const std::strin
       cairo_restore(cr);
       cairo_surface_destroy(picture);
     }
-    const std::string folder = image.path.find("/gfx/game/kor/") != std::string::npos ? " (kor)"
+    const std::string folder = image.path.find("/gfx/game/kor/") != std::string::npos  ? " (kor)"
                                : image.path.find("/gfx/game/ja/") != std::string::npos ? " (ja)"
-                                                                                        : "";
+                                                                                       : "";
     TextStyle label;
     label.size = 10;
     label.bold = false;

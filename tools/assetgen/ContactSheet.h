@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AssetWriter.h"
+#include "tools/assetgen/AssetWriter.h"
 
 namespace assetgen {
 

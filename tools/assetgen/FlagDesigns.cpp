@@ -1,6 +1,6 @@
-#include "FlagDesigns.h"
+#include "tools/assetgen/FlagDesigns.h"
 
-#include "FlagEmblems.h"
+#include "tools/assetgen/FlagEmblems.h"
 
 namespace assetgen::flag {
 

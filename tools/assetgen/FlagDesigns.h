@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FlagPaint.h"
+#include "tools/assetgen/FlagPaint.h"
 
 namespace assetgen::flag {
 

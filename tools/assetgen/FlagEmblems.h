@@ -3,7 +3,7 @@
 // small size.
 #pragma once
 
-#include "FlagPaint.h"
+#include "tools/assetgen/FlagPaint.h"
 
 namespace assetgen::flag::emblem {
 

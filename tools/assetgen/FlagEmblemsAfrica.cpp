@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "FlagEmblems.h"
+#include "tools/assetgen/FlagEmblems.h"
 
 namespace assetgen::flag::emblem {
 

@@ -1,4 +1,4 @@
-#include "FlagPaint.h"
+#include "tools/assetgen/FlagPaint.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Paint.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen::flag {
 

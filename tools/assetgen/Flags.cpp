@@ -1,10 +1,10 @@
 #include <functional>
 
-#include "AssetWriter.h"
-#include "FlagDesigns.h"
-#include "FlagPaint.h"
-#include "Generators.h"
-#include "Paint.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/FlagDesigns.h"
+#include "tools/assetgen/FlagPaint.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "AssetWriter.h"
-#include "Generators.h"
-#include "GlyphPainter.h"
-#include "Paint.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/GlyphPainter.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "GamePaint.h"
+#include "tools/assetgen/GamePaint.h"
 
 #include <pango/pangocairo.h>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "AssetWriter.h"
-#include "Paint.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen::gameart {
 

@@ -1,4 +1,4 @@
-#include "GlyphPainter.h"
+#include "tools/assetgen/GlyphPainter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Paint.h"
+#include "tools/assetgen/Paint.h"
 
 namespace assetgen {
 

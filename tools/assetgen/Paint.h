@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "AssetWriter.h"
+#include "tools/assetgen/AssetWriter.h"
 
 namespace assetgen {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "AssetWriter.h"
-#include "Generators.h"
-#include "PlistText.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/PlistText.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "PlistText.h"
+#include "tools/assetgen/PlistText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The groups of images of the screens around the game; generateScreenArt writes them all.
 #pragma once
 
-#include "AssetWriter.h"
+#include "tools/assetgen/AssetWriter.h"
 
 namespace assetgen::screen {
 

@@ -1,4 +1,4 @@
-#include "ScreenPaint.h"
+#include "tools/assetgen/ScreenPaint.h"
 
 #include <pango/pangocairo.h>
 

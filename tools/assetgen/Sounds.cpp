@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "AssetWriter.h"
-#include "Generators.h"
-#include "PlistText.h"
-#include "SoundSynth.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/PlistText.h"
+#include "tools/assetgen/SoundSynth.h"
 
 namespace assetgen {
 

@@ -1,8 +1,8 @@
-#include "StageArt.h"
+#include "tools/assetgen/StageArt.h"
 
 #include <algorithm>
 
-#include "StageFile.h"
+#include "tools/assetgen/StageFile.h"
 
 namespace assetgen::stages {
 

@@ -1,4 +1,4 @@
-#include "StageChecker.h"
+#include "tools/assetgen/StageChecker.h"
 
 #include <array>
 

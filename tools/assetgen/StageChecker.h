@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "StageFile.h"
+#include "tools/assetgen/StageFile.h"
 
 namespace assetgen {
 

@@ -1,10 +1,10 @@
-#include "StageColouring.h"
+#include "tools/assetgen/StageColouring.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "StageArt.h"
-#include "StageChecker.h"
+#include "tools/assetgen/StageArt.h"
+#include "tools/assetgen/StageChecker.h"
 
 namespace assetgen::stages {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "StageGrid.h"
+#include "tools/assetgen/StageGrid.h"
 
 namespace assetgen::stages {
 

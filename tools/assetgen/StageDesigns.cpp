@@ -1,12 +1,12 @@
-#include "StageDesigns.h"
+#include "tools/assetgen/StageDesigns.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "StageChecker.h"
-#include "StageShapes.h"
+#include "tools/assetgen/StageChecker.h"
+#include "tools/assetgen/StageShapes.h"
 
 namespace assetgen::stages {
 

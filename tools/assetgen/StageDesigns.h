@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "StageColouring.h"
-#include "StageFile.h"
+#include "tools/assetgen/StageColouring.h"
+#include "tools/assetgen/StageFile.h"
 
 namespace assetgen::stages {
 

@@ -1,4 +1,4 @@
-#include "StageFile.h"
+#include "tools/assetgen/StageFile.h"
 
 #include <cstdlib>
 

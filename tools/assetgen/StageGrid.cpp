@@ -1,4 +1,4 @@
-#include "StageGrid.h"
+#include "tools/assetgen/StageGrid.h"
 
 namespace assetgen::stages {
 

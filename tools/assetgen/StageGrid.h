@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "StageFile.h"
+#include "tools/assetgen/StageFile.h"
 
 namespace assetgen::stages {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "StageDesigns.h"
-#include "StageShapes.h"
+#include "tools/assetgen/StageDesigns.h"
+#include "tools/assetgen/StageShapes.h"
 
 namespace assetgen::stages {
 

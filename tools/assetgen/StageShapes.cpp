@@ -1,4 +1,4 @@
-#include "StageShapes.h"
+#include "tools/assetgen/StageShapes.h"
 
 #include <algorithm>
 #include <cmath>

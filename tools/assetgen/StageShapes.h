@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "StageArt.h"
-#include "StageGrid.h"
+#include "tools/assetgen/StageArt.h"
+#include "tools/assetgen/StageGrid.h"
 
 namespace assetgen::stages {
 

@@ -1,12 +1,12 @@
-#include "StageSheet.h"
+#include "tools/assetgen/StageSheet.h"
 
 #include <cairo.h>
 
 #include <cstdio>
 
-#include "AssetWriter.h"
-#include "Paint.h"
-#include "StageDesigns.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/StageDesigns.h"
 
 namespace assetgen {
 

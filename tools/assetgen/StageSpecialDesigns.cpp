@@ -2,9 +2,9 @@
 // gun, and vaults of fixed blocks that want the magnet's aim.
 #include <algorithm>
 
-#include "StageChecker.h"
-#include "StageDesigns.h"
-#include "StageShapes.h"
+#include "tools/assetgen/StageChecker.h"
+#include "tools/assetgen/StageDesigns.h"
+#include "tools/assetgen/StageShapes.h"
 
 namespace assetgen::stages {
 

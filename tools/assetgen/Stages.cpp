@@ -1,10 +1,10 @@
 // The stage file of stage mode: 500 designed stages, checked before they are written.
 #include <cstdio>
 
-#include "AssetWriter.h"
-#include "Generators.h"
-#include "StageChecker.h"
-#include "StageDesigns.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/StageChecker.h"
+#include "tools/assetgen/StageDesigns.h"
 
 namespace assetgen {
 

@@ -1,4 +1,4 @@
-#include "StringTables.h"
+#include "tools/assetgen/StringTables.h"
 
 namespace assetgen {
 

@@ -2,10 +2,10 @@
 #include <utility>
 #include <vector>
 
-#include "AgreeTerms.h"
-#include "AssetWriter.h"
-#include "Generators.h"
-#include "StringTables.h"
+#include "tools/assetgen/AgreeTerms.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/StringTables.h"
 
 namespace assetgen {
 

@@ -6,11 +6,11 @@
 #include <iterator>
 #include <string>
 
-#include "AssetWriter.h"
-#include "ContactSheet.h"
-#include "Generators.h"
-#include "StageChecker.h"
-#include "StageSheet.h"
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Generators.h"
+#include "tools/assetgen/StageChecker.h"
+#include "tools/assetgen/StageSheet.h"
 
 namespace {
 

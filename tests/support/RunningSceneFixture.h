@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "event/EventDispatcher.h"
-#include "scene/Director.h"
-#include "scene/Scene.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 class RunningSceneFixture : public ::testing::Test {
  protected:
