@@ -1,7 +1,9 @@
 # The two set-up commands: `make play` plays the game, `make test` builds and runs the tests.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI builds treat warnings as errors.
+WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_WERROR=$(WERROR)
 
 .PHONY: play test test-asan test-debug deps configure build sim bench format clean
 
@@ -14,16 +16,18 @@ test: build
 # The game's tests once more under AddressSanitizer and UBSan, in a build of their own.
 # Leak reports are off: fontconfig keeps its caches for the life of the process.
 test-asan: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_SANITIZE=ON \
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_SANITIZE=ON -DSELVO_WERROR=$(WERROR) \
 	  -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
 	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests
 	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui'
 
-# The world-hash check in a Debug build: Release and Debug must play the same game.
+# The game tests in a Debug build: its assertions are on, and the pinned world hash shows
+# that Release and Debug play the same game.
 test-debug: deps
-	cmake -S . -B $(BUILD)-debug -DCMAKE_BUILD_TYPE=Debug -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF
+	cmake -S . -B $(BUILD)-debug -DCMAKE_BUILD_TYPE=Debug -DSELVO_WERROR=$(WERROR) -DSELVO_DESKTOP=OFF \
+	  -DSELVO_BENCH=OFF
 	cmake --build $(BUILD)-debug -j $(JOBS) --target assets game_tests
-	cd $(BUILD)-debug && ctest --output-on-failure -j $(JOBS) -R '^DeterminismTest'
+	cd $(BUILD)-debug && ctest --output-on-failure -j $(JOBS) -L game
 
 deps:
 	scripts/install-deps

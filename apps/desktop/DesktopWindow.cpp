@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "apps/desktop/DesktopPlatform.h"
-#include "core/AppDelegate.h"
 #include "core/ResourceFolders.h"
-#include "core/ScreenName.h"
+#include "core/launch/AppDelegate.h"
+#include "core/launch/LaunchTarget.h"
+#include "core/launch/ScreenName.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListener.h"
 #include "engine/event/Touch.h"
@@ -19,8 +20,8 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/scene/Director.h"
 #include "game/PlayScene.h"
-#include "host/HostCallbacks.h"
 #include "host/HostCalls.h"
+#include "host/callbacks/HostCallbacks.h"
 
 namespace selvo {
 

@@ -7,7 +7,7 @@
 #include "battle/GameData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
 

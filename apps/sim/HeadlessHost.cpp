@@ -5,9 +5,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/AppDelegate.h"
-#include "core/ScreenName.h"
-#include "core/kvutils.h"
+#include "core/launch/AppDelegate.h"
+#include "core/launch/LaunchTarget.h"
+#include "core/launch/ScreenName.h"
+#include "core/util/kvutils.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
@@ -19,9 +20,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/PlayScene.h"
-#include "host/HostCallbacks.h"
 #include "host/HostCalls.h"
 #include "host/RecordingPlatform.h"
+#include "host/callbacks/HostCallbacks.h"
 #include "ui/KvLayer.h"
 
 namespace selvo {

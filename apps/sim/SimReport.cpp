@@ -6,7 +6,7 @@
 #include "apps/sim/HeadlessHost.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
-#include "core/JsonAccess.h"
+#include "core/util/JsonAccess.h"
 #include "game/PlayScene.h"
 #include "save/SaveData.h"
 
@@ -26,7 +26,7 @@ Json::Value gameReport(PlayScene& play) {
   const GameData& game = *play.getGameData();
   Json::Value out(Json::objectValue);
   out["mode"] = game.gameMode;
-  out["stage"] = PlayScene::m_stageIdx + 1;
+  out["stage"] = play.playedStageIndex() + 1;
   out["state"] = game.gameState;
   out["outcome"] = outcomeOf(game);
   out["score"] = game.gameMode == GameData::kModeSurvival ? game.survivalScore : game.stageScore;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/JsonAccess.h"
+#include "core/util/JsonAccess.h"
 
 namespace selvo {
 

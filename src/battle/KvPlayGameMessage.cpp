@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/JsonAccess.h"
+#include "core/util/JsonAccess.h"
 #include "host/HostCalls.h"
 
 namespace selvo {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "battle/KvPlayGameMessage.h"
-#include "core/JsonAccess.h"
-#include "core/kvutils.h"
+#include "core/util/JsonAccess.h"
+#include "core/util/kvutils.h"
 
 namespace selvo {
 
@@ -84,12 +84,12 @@ void PlayGameBridge::KvPlayGameMessageEnd(const std::string& text) {
   } else if (is("googleinviteed")) {
     forEachListener([](KvPlayGameListener& l) { l.onInvited(); });
   } else if (is("onmessage")) {
-    if (const auto text = json::getString(event, kKeyMessage)) {
-      forEachListener([&text](KvPlayGameListener& l) { l.onMessage(*text); });
+    if (const auto body = json::getString(event, kKeyMessage)) {
+      forEachListener([&body](KvPlayGameListener& l) { l.onMessage(*body); });
     }
   } else if (is("onsetdata")) {
-    if (const auto text = json::getString(event, kKeyMessage)) {
-      forEachListener([&text](KvPlayGameListener& l) { l.onSetData(*text); });
+    if (const auto body = json::getString(event, kKeyMessage)) {
+      forEachListener([&body](KvPlayGameListener& l) { l.onSetData(*body); });
     }
   }
 }

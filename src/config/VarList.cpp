@@ -1,6 +1,6 @@
 #include "config/VarList.h"
 
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "host/HostCalls.h"
 
 namespace selvo {

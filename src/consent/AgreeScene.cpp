@@ -16,7 +16,6 @@
 #include "engine/ui/ScrollView.h"
 #include "host/HostCalls.h"
 #include "promo/CrossManager.h"
-#include "screens/Logo.h"
 #include "ui/TouchSprite.h"
 
 namespace {
@@ -190,7 +189,8 @@ void AgreeScene::agreeEndTime(float) {
   if (GdprManager::getInstance()->isConsentScreenNeeded())
     director->replaceScene(engine::TransitionFade::create(kGdprFade, GdprScene::scene()));
   else
-    director->replaceScene(engine::TransitionFade::create(kLogoFade, selvo::Logo::scene()));
+    director->replaceScene(
+        engine::TransitionFade::create(kLogoFade, manager->screenRoutes().logo()));
   CrossManager::getInstance()->setNotiOnKoreanAppname(manager->getstringDataStr("appname"));
 }
 

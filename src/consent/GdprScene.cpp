@@ -1,12 +1,12 @@
 #include "consent/GdprScene.h"
 
 #include "consent/GdprManager.h"
+#include "core/AppManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "screens/Logo.h"
 #include "ui/GdprPopLayer.h"
 
 engine::Scene* GdprScene::scene() {
@@ -54,8 +54,8 @@ void GdprScene::onClick_Agree_Start() {
   m_leaving = true;
   GdprManager::getInstance()->setAgree();
   setInputEnabled(false);
-  engine::Director::getInstance()->replaceScene(
-      engine::TransitionFade::create(kLogoFade, selvo::Logo::scene()));
+  engine::Scene* logo = selvo::AppManager::sharedAppManager()->screenRoutes().logo();
+  engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kLogoFade, logo));
 }
 
 void GdprScene::onClick_NoAgree_End() {

@@ -8,7 +8,7 @@
 #include "battle/KvPlayGameMessage.h"
 #include "battle/PlayerDataInfo.h"
 #include "config/VarList.h"
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"

@@ -1,7 +1,8 @@
 // The one application-wide object: user settings (each setter flushes the settings
 // store at once), the millisecond clock every screen reads, the sound effects and the
 // string table, the save record, the two player-data records, the play-game bridge with
-// its listener list, and the screen that receives pause and resume notifications.
+// its listener list, the screen that receives pause and resume notifications, and the
+// routes to the screens that lower folders open.
 // Created on first use by the launch hook, released once at application end.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "battle/KvPlayGameListener.h"
 #include "battle/PlayGameBridge.h"
+#include "core/ScreenRoutes.h"
 #include "core/SoundBank.h"
 #include "core/StringTable.h"
 #include "engine/base/Ref.h"
@@ -99,6 +101,7 @@ class AppManager : public engine::Ref, public KvPlayGameListener {
   void setMainLayer(KvLayer* layer) { m_mainLayer = layer; }
   PlayerDataInfo* getMyPlayerData() const { return m_myPlayerData; }
   PlayerDataInfo* getOppPlayerData() const { return m_oppPlayerData; }
+  ScreenRoutes& screenRoutes() { return m_screenRoutes; }
 
   int64_t svrTimeMs = 0;
   StartInfo* startInfo = nullptr;
@@ -120,6 +123,7 @@ class AppManager : public engine::Ref, public KvPlayGameListener {
   SoundBank* m_sounds = nullptr;
   StringTable* m_strings = nullptr;
   PlayGameBridge m_playGame;
+  ScreenRoutes m_screenRoutes;
 };
 
 }  // namespace selvo

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "battle/GameData.h"
-#include "game/PlayScene.h"
 
 namespace selvo {
 
@@ -11,8 +10,6 @@ namespace {
 
 constexpr int kStageCount = 500;
 constexpr const char* kStagePrefix = "stage:";
-
-bool s_launchIntoPlay = false;
 
 }  // namespace
 
@@ -29,14 +26,5 @@ bool parsePlayTarget(const std::string& text, PlayTarget& target) {
   target = {GameData::kModeStage, static_cast<int>(stage - 1)};
   return true;
 }
-
-void selectPlayTarget(const PlayTarget& target) {
-  s_launchIntoPlay = target.isSet();
-  if (!target.isSet()) return;
-  PlayScene::m_gamemode = target.mode;
-  PlayScene::m_stageIdx = target.stageIndex;
-}
-
-bool launchIntoPlay() { return s_launchIntoPlay; }
 
 }  // namespace selvo

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 
 namespace selvo {
 

@@ -17,8 +17,6 @@ constexpr float kSoundY = 510;
 constexpr float kMenuY = 430;
 constexpr float kRetryY = 350;
 constexpr float kContinueY = 270;
-constexpr float kPopButtonY = 65;
-const engine::Vec2 kPopCentre(240, 200);
 
 void playSound(const char* key) { AppManager::sharedAppManager()->playSoundEffect(key); }
 
@@ -109,16 +107,16 @@ void PauseLayer::askConfirmation(const char* messageId, bool quit) {
   popup->setMessage(AppManager::sharedAppManager()->getstringDataStr(messageId));
   const float width = popup->getPopWidth();
   if (quit)
-    popup->addYesBtn("common/yes.png", width * 0.75f, kPopButtonY, m_owner,
+    popup->addYesBtn("common/yes.png", width * 0.75f, kPopupButtonY, m_owner,
                      callfunc_selector(PlayScene::OnClick_Quit_End));
   else
-    popup->addYesBtn("common/yes.png", width * 0.75f, kPopButtonY, this,
+    popup->addYesBtn("common/yes.png", width * 0.75f, kPopupButtonY, this,
                      callfunc_selector(PauseLayer::gameRetry));
-  popup->addNoBtn("common/no.png", width * 0.25f, kPopButtonY, this,
+  popup->addNoBtn("common/no.png", width * 0.25f, kPopupButtonY, this,
                   callfunc_selector(PauseLayer::popCancel));
   if (engine::Scale9Sprite* board = popup->getBoard()) {
     board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    board->setPosition(kPopCentre);
+    board->setPosition(kPopupCentreX, kPopupCentreY);
   }
   addLayer(popup, true, 0);
 }

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "battle/GameData.h"
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayScene.h"
 #include "ui/TiledSprite.h"
 
@@ -21,59 +21,33 @@ constexpr const char* kBallImage = "game/ball.png";
 constexpr const char* kBallFireImage = "game/ball_fire.png";
 constexpr const char* kNormalTrail = "par/normalball.plist";
 constexpr const char* kFireTrail = "par/fireball.plist";
-constexpr int kNormalTrailTag = 1030;
-constexpr int kFireTrailTag = 1040;
-constexpr int kBallTopTag = 1100;
 constexpr float kTrailScale = 0.5f;
-constexpr int kFireFrame = 1;
 
 constexpr const char* kPaddleImage = "game/paddle_n_b03.png";
 constexpr const char* kPaddleGunImage = "game/paddle_gun.png";
 constexpr const char* kPaddleMagnetImage = "game/paddle_magnet.png";
 const engine::Rect kPaddleCapInsets(12, 0, 118, 21);
-constexpr int kPaddleGunTag = 10;
-constexpr int kPaddleMagnetTag = 20;
-constexpr float kPaddleImageHeight = 21;
-constexpr float kPaddleHeight = 20;
-constexpr float kPaddleHalfHeightM = 0.3125f;
-// The paddle always rides at y = 121 points.
-constexpr float kPaddleRowM = 3.78125f;
-constexpr float kPaddleHomeX = 240;
-constexpr float kPaddleHomeY = 121;
-constexpr float kSizeExpirySeconds = 8;
-
-// addBall and addPaddle are called with x three points left of the centre they use.
-constexpr float kSpawnShiftX = 3;
-// A held ball is moved only when a square of this half-size stays inside the field.
-constexpr float kHeldBallHalfM = 0.28125f;
 
 constexpr float kFieldLeftM = kFieldLeft * kMetresPerPoint;
 constexpr float kFieldRightM = kFieldRight * kMetresPerPoint;
 constexpr float kFieldFloorM = kFieldFloor * kMetresPerPoint;
 constexpr float kFieldCeilingM = kFieldCeiling * kMetresPerPoint;
 
-constexpr float kSpeedRise = 1.07f;
-
-struct SizeShape {
-  float halfWidth;  // body, points
-  float imageWidth;
-};
-
-SizeShape shapeFor(int size) {
+PaddleShape shapeFor(int size) {
   switch (size) {
-    case PADDLEDATA_SIZE_NORMAL: return {53, 106};
-    case PADDLEDATA_SIZE_SMALL: return {35, 70};
-    case PADDLEDATA_SIZE_BIG: return {67, 134};
-    default: return {67, 106};
+    case PADDLEDATA_SIZE_NORMAL: return kNormalPaddleShape;
+    case PADDLEDATA_SIZE_SMALL: return kSmallPaddleShape;
+    case PADDLEDATA_SIZE_BIG: return kBigPaddleShape;
+    default: return {kBigPaddleShape.halfWidth, kNormalPaddleShape.imageWidth};
   }
 }
 
 // Half-width of the finger's bounds test, metres, read from the size bits.
 float touchHalfWidthM(int size) {
-  if (size & PADDLEDATA_SIZE_NORMAL) return 1.65625f;
-  if (size & PADDLEDATA_SIZE_BIG) return 2.09375f;
-  if (size & PADDLEDATA_SIZE_SMALL) return 1.09375f;
-  return 2.09375f;
+  if (size & PADDLEDATA_SIZE_NORMAL) return kNormalPaddleShape.halfWidth * kMetresPerPoint;
+  if (size & PADDLEDATA_SIZE_BIG) return kBigPaddleShape.halfWidth * kMetresPerPoint;
+  if (size & PADDLEDATA_SIZE_SMALL) return kSmallPaddleShape.halfWidth * kMetresPerPoint;
+  return kBigPaddleShape.halfWidth * kMetresPerPoint;
 }
 
 bool insideField(float cx, float cy, float halfWidth, float halfHeight) {
@@ -104,7 +78,18 @@ engine::ParticleSystem* addTrail(engine::Node* ball, const char* plist, int tag)
   return trail;
 }
 
-float speedOrDefault(float speed) { return speed > 0 ? speed : PlayScene::kDefaultBallSpeed; }
+// The gun or the magnet over the paddle, hidden until its power-up.
+void addPaddleDecoration(engine::Node* paddle, const char* file, const engine::Vec2& anchor,
+                         float y, int tag) {
+  engine::Sprite* sprite = engine::Sprite::create(file);
+  if (!sprite) return;
+  sprite->setAnchorPoint(anchor);
+  sprite->setPosition(kNormalPaddleShape.imageWidth / 2, y);
+  sprite->setVisible(false);
+  paddle->addChild(sprite, 0, tag);
+}
+
+float speedOrDefault(float speed) { return speed > 0 ? speed : kDefaultBallSpeed; }
 
 }  // namespace
 
@@ -112,36 +97,27 @@ bool PlayScene::addBall(float x, float y, float r) {
   b2Body* body = addBallBody(x, y, r);
   if (!body) return false;
   TiledSprite* sprite = TiledSprite::create(kBallImage, kBallFireImage, nullptr);
-  if (!sprite) {
-    m_ballList->remove(body);
-    m_world->DestroyBody(body);
-    return false;
+  if (sprite) {
+    sprite->setOpacity(255);
+    sprite->setPosition(x + kSpawnShiftX, y);
+    scaleToSize(sprite, 2 * r, 2 * r);
+    engine::ParticleSystem* normalTrail = addTrail(sprite, kNormalTrail, kNormalTrailTag);
+    engine::ParticleSystem* fireTrail = addTrail(sprite, kFireTrail, kFireTrailTag);
+    // Drawn after the trails, so the ball stays above its own trail.
+    if (TiledSprite* top = TiledSprite::create(kBallImage, kBallFireImage, nullptr)) {
+      const engine::Size& size = sprite->getContentSize();
+      top->setPosition(size.width / 2, size.height / 2);
+      sprite->addChild(top, 0, kBallTopTag);
+    }
+    normalTrail->resetSystem();
+    fireTrail->stopSystem();
   }
-  sprite->setOpacity(255);
-  sprite->setPosition(x + kSpawnShiftX, y);
-  scaleToSize(sprite, 2 * r, 2 * r);
-
-  auto* record = new BALLDATA();
+  auto record = std::make_unique<BALLDATA>();
   record->spawnX = x + kSpawnShiftX;
   record->spawnY = y;
   record->radius = r;
-  sprite->setUserData(record);
-  body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
-
-  engine::ParticleSystem* normalTrail = addTrail(sprite, kNormalTrail, kNormalTrailTag);
-  engine::ParticleSystem* fireTrail = addTrail(sprite, kFireTrail, kFireTrailTag);
-  // Drawn after the trails, so the ball stays above its own trail.
-  if (TiledSprite* top = TiledSprite::create(kBallImage, kBallFireImage, nullptr)) {
-    const engine::Size& size = sprite->getContentSize();
-    top->setPosition(size.width / 2, size.height / 2);
-    sprite->addChild(top, 0, kBallTopTag);
-  }
-  normalTrail->resetSystem();
-  fireTrail->stopSystem();
-
   engine::Node* layer = m_ballLayer ? static_cast<engine::Node*>(m_ballLayer) : this;
-  layer->addChild(sprite);
-  return true;
+  return attachSprite(body, m_ballList.get(), sprite, std::move(record), layer);
 }
 
 b2Body* PlayScene::addBallBody(float x, float y, float r) {
@@ -173,32 +149,22 @@ bool PlayScene::addPaddle(float x, float y, float halfWidth, float halfHeight) {
   if (!body) return false;
 
   engine::Scale9Sprite* sprite = engine::Scale9Sprite::create(kPaddleImage, kPaddleCapInsets);
-  const SizeShape normal = shapeFor(PADDLEDATA_SIZE_NORMAL);
-  sprite->setPreferredSize(engine::Size(normal.imageWidth, kPaddleImageHeight));
-  sprite->setOpacity(255);
-  sprite->setPosition(x + kSpawnShiftX, y);
-  scaleToSize(sprite, 2 * halfWidth, 2 * halfHeight);
-
-  engine::Sprite* gun = engine::Sprite::create(kPaddleGunImage);
-  gun->setAnchorPoint(engine::Vec2(0.5f, 0));
-  gun->setPosition(normal.imageWidth / 2, kPaddleImageHeight);
-  gun->setVisible(false);
-  sprite->addChild(gun, 0, kPaddleGunTag);
-  engine::Sprite* magnet = engine::Sprite::create(kPaddleMagnetImage);
-  magnet->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  magnet->setPosition(normal.imageWidth / 2, kPaddleImageHeight / 2);
-  magnet->setVisible(false);
-  sprite->addChild(magnet, 0, kPaddleMagnetTag);
-
-  auto* record = new PADDLEDATA();
+  if (sprite) {
+    sprite->setPreferredSize(engine::Size(kNormalPaddleShape.imageWidth, kPaddleImageHeight));
+    sprite->setOpacity(255);
+    sprite->setPosition(x + kSpawnShiftX, y);
+    scaleToSize(sprite, 2 * halfWidth, 2 * halfHeight);
+    addPaddleDecoration(sprite, kPaddleGunImage, engine::Vec2(0.5f, 0), kPaddleImageHeight,
+                        kPaddleGunTag);
+    addPaddleDecoration(sprite, kPaddleMagnetImage, engine::Vec2(0.5f, 0.5f),
+                        kPaddleImageHeight / 2, kPaddleMagnetTag);
+  }
+  auto record = std::make_unique<PADDLEDATA>();
   record->x = x + kSpawnShiftX;
   record->y = y;
   record->width = 2 * halfWidth;
   record->height = 2 * halfHeight;
-  sprite->setUserData(record);
-  body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
-  engine::Node* layer = m_objectLayer ? static_cast<engine::Node*>(m_objectLayer) : this;
-  layer->addChild(sprite);
+  if (!attachSprite(body, nullptr, sprite, std::move(record), fieldLayer())) return false;
 
   m_paddleBody = body;
   setPaddleSize(PADDLEDATA_SIZE_NORMAL);
@@ -224,7 +190,7 @@ void PlayScene::setPaddleSize(PADDLEDATA_SIZE size) {
   if (!paddle || paddle->size == size) return;
   unschedule(schedule_selector(PlayScene::setPaddleSizeExpired));
 
-  const SizeShape shape = shapeFor(size);
+  const PaddleShape shape = shapeFor(size);
   if (m_world->IsLocked()) return;
   b2Fixture* old = m_paddleBody->GetFixtureList();
   if (!addPaddleFixture(m_paddleBody, shape.halfWidth * kMetresPerPoint, kPaddleHalfHeightM))
@@ -241,12 +207,12 @@ void PlayScene::setPaddleSize(PADDLEDATA_SIZE size) {
   sprite->setContentSize(engine::Size(shape.imageWidth, kPaddleImageHeight));
   for (int tag : {kPaddleGunTag, kPaddleMagnetTag})
     if (engine::Node* child = sprite->getChildByTag(tag)) child->setPositionX(shape.imageWidth / 2);
-  scaleToSize(sprite, 2 * shape.halfWidth, kPaddleHeight);
+  scaleToSize(sprite, 2 * shape.halfWidth, kPaddleDrawnHeight);
   paddle->width = 2 * shape.halfWidth;
-  paddle->height = kPaddleHeight;
+  paddle->height = kPaddleDrawnHeight;
 
   if (size == PADDLEDATA_SIZE_BIG || size == PADDLEDATA_SIZE_SMALL)
-    scheduleOnce(schedule_selector(PlayScene::setPaddleSizeExpired), kSizeExpirySeconds);
+    scheduleOnce(schedule_selector(PlayScene::setPaddleSizeExpired), kPaddleSizeSeconds);
   setPaddlePos(paddle->x, paddle->y);
 }
 
@@ -368,8 +334,8 @@ void PlayScene::setBallStart(bool all, bool random) {
         const float dx = (ball->GetPosition().x - m_paddleBody->GetPosition().x) * kPointsPerMetre;
         d = std::clamp(dx / (paddle->width / 2), -1.0f, 1.0f);
       }
-      f = 0.9f * d + 0.1f;
-      e = 1 - 0.7f * std::fabs(d);
+      f = kSteerSide * d + kSteerBias;
+      e = 1 - kSteerLift * std::fabs(d);
     }
     const float scale = speed / std::sqrt(f * f + e * e);
     const b2Vec2 velocity(f * scale, e * scale);
@@ -405,11 +371,11 @@ void PlayScene::addBall2() {
   } else if (m_paddleBody) {
     source = kPointsPerMetre * m_paddleBody->GetPosition();
     source.x -= kSpawnShiftX;
-    source.y += 21;
+    source.y += kHeldBallLift;
   } else {
     return;
   }
-  for (size_t i = n; i < 3; ++i) addBall(source.x, source.y, 9);
+  for (size_t i = n; i < 3; ++i) addBall(source.x, source.y, kBallRadius);
 
   if (const auto* firstRecord = recordOf<BALLDATA>(first)) {
     const bool fire = (firstRecord->flags & kBallFlagFire) != 0;
@@ -420,9 +386,9 @@ void PlayScene::addBall2() {
       record->flags = firstRecord->flags;
       if (!fire) continue;
       engine::Node* sprite = spriteOf(ball);
-      if (auto* tiled = dynamic_cast<TiledSprite*>(sprite)) tiled->setTileIndex(kFireFrame);
+      if (auto* tiled = dynamic_cast<TiledSprite*>(sprite)) tiled->setTileIndex(kBallFireFrame);
       if (auto* top = dynamic_cast<TiledSprite*>(sprite->getChildByTag(kBallTopTag)))
-        top->setTileIndex(kFireFrame);
+        top->setTileIndex(kBallFireFrame);
     }
   }
   setBallStart(true, true);
@@ -446,13 +412,7 @@ void PlayScene::removeAllBallBody() {
   for (b2Body* ball : balls) {
     m_ballList->remove(ball);
     m_ballRemoveList->remove(ball);
-    if (engine::Node* sprite = spriteOf(ball)) {
-      delete static_cast<BALLDATA*>(sprite->getUserData());
-      sprite->setUserData(nullptr);
-      sprite->removeFromParentAndCleanup(true);
-    }
-    ball->GetUserData().pointer = 0;
-    m_world->DestroyBody(ball);
+    destroyBody(ball);
   }
   m_world->SetContactListener(this);
   m_ballList->clear();
@@ -460,15 +420,12 @@ void PlayScene::removeAllBallBody() {
 
 float PlayScene::ballSpeedCap() const {
   switch (m_gameData->gameMode) {
-    case GameData::kModeBattle: return 17.625f;
-    case GameData::kModeSurvival: return 25.38f;
+    case GameData::kModeBattle: return kBattleSpeedCap;
+    case GameData::kModeSurvival: return kSurvivalSpeedCap;
     default: break;
   }
-  if (m_stageIdx < 100) return 21.15f;
-  if (m_stageIdx < 200) return 22.56f;
-  if (m_stageIdx < 300) return 23.265f;
-  if (m_stageIdx < 400) return 23.97f;
-  return 25.38f;
+  constexpr int kBands = static_cast<int>(std::size(kStageSpeedCaps));
+  return kStageSpeedCaps[std::clamp(m_stageIdx / 100, 0, kBands - 1)];
 }
 
 }  // namespace selvo

@@ -4,39 +4,25 @@
 #include <string>
 
 #include "battle/GameData.h"
+#include "core/util/kvutils.h"
 #include "engine/action/Animation.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/PhysicsCategories.h"
+#include "game/FieldBodies.h"
 #include "game/PlayScene.h"
 #include "game/StageData.h"
+#include "game/StageFormat.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {
 
 namespace {
 
-constexpr const char* kStageFile = "raw/stage_all.dat";
-
-// Grid geometry, points.
-constexpr float kGridLeft = 24;
-constexpr float kGridTop = 631;
-constexpr float kColumnPitch = 43;
-constexpr float kRowPitch = 20;
-constexpr int kColumns = 11;
-constexpr float kBlockHalfWidth = 21;
-constexpr float kBlockHalfHeight = 9;
-constexpr int kBlockValuePerHitPoint = 100;
-constexpr int kBlockScore = 100;
+constexpr int kColumns = stagefile::kGridColumns;
 
 constexpr const char* kGreyFrames[] = {"game/block_gray000.png", "game/block_gray001.png",
                                        "game/block_gray002.png"};
-constexpr const char* kCodeImages[] = {"game/block_black00.png", nullptr,
-                                       "game/block_blue.png",    "game/block_green.png",
-                                       "game/block_orange.png",  "game/block_pink.png",
-                                       "game/block_purple.png",  "game/block_red.png",
-                                       "game/block_sky.png",     "game/block_yellow.png"};
 constexpr const char* kBlackFrames[] = {"game/block_black00.png", "game/block_black01.png",
                                         "game/block_black02.png", "game/block_black03.png",
                                         "game/block_black04.png"};
@@ -44,10 +30,8 @@ constexpr float kBlackFrameSeconds = 0.07f;
 
 // The battle layouts, grid rows 13 onwards: each string holds the codes of columns
 // 0..10, "." an empty cell; an empty string is an empty row.
-constexpr int kLayoutFirstRow = 13;
 constexpr int kLayoutRows = 7;
-constexpr int kLayoutCount = 10;
-constexpr const char* kLayouts[kLayoutCount][kLayoutRows] = {
+constexpr const char* kLayouts[kBattleLayoutCount][kLayoutRows] = {
     {"00000000000", "17141614171", "38532323583", "57654245675", "73982428937", "", ""},
     {"00000000000", "12141414121", "925.757.529", "32...5...23", "1....5....1", "", ""},
     {"00000000000", "14131.18121", "14131.18121", ".1..555..1.", "", "", ""},
@@ -61,7 +45,8 @@ constexpr const char* kLayouts[kLayoutCount][kLayoutRows] = {
 };
 
 std::string triple(int code, int column, int row) {
-  return std::to_string(code) + "|" + std::to_string(column) + "|" + std::to_string(row) + "|";
+  const char bar = stagefile::kFieldSeparator;
+  return std::to_string(code) + bar + std::to_string(column) + bar + std::to_string(row) + bar;
 }
 
 // Rows 0 and 1 fixed, row r of 2..10 code r - 1 in every column.
@@ -70,7 +55,7 @@ std::string fallbackRecord() {
   std::string triples;
   for (int row = 0; row < kRows; ++row)
     for (int column = 0; column < kColumns; ++column)
-      triples += triple(row < 2 ? 0 : row - 1, column, row);
+      triples += triple(row < 2 ? stagefile::kFixedCode : row - 1, column, row);
   return "0|" + std::to_string(kRows * kColumns) + "|" + triples;
 }
 
@@ -81,7 +66,7 @@ std::string layoutRecord(int index) {
     const std::string cells = kLayouts[index][r];
     for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
       if (cells[column] == '.') continue;
-      triples += triple(cells[column] - '0', column, kLayoutFirstRow + r);
+      triples += triple(cells[column] - '0', column, kBattleLayoutFirstRow + r);
       ++count;
     }
   }
@@ -97,11 +82,11 @@ bool stageRecord(const std::string& file, int index, std::string* record) {
     if (c != '"') text += c;
   std::string::size_type start = 0;
   for (int k = 0; k < index; ++k) {
-    start = text.find(',', start);
+    start = text.find(stagefile::kRecordSeparator, start);
     if (start == std::string::npos) return false;
     ++start;
   }
-  const std::string::size_type end = text.find(',', start);
+  const std::string::size_type end = text.find(stagefile::kRecordSeparator, start);
   *record = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
   return record->find_first_not_of(" \t\r\n") != std::string::npos;
 }
@@ -113,26 +98,34 @@ int cellIndex(float value) {
   return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
-float cellX(int column) { return kGridLeft + kColumnPitch * column; }
-float cellY(int row) { return kGridTop - kRowPitch * row; }
-
-void fitToSize(engine::Node* sprite, float halfWidth, float halfHeight) {
-  const engine::Size& size = sprite->getContentSize();
-  if (size.width > 0) sprite->setScaleX(2 * halfWidth / size.width);
-  if (size.height > 0) sprite->setScaleY(2 * halfHeight / size.height);
-}
-
 // A block whose image cannot be loaded still gets a sprite to carry its record.
 engine::Sprite* blockSprite(int code) {
   engine::Sprite* sprite = nullptr;
-  if (code == 1) {
+  if (code == stagefile::kGreyCode) {
     sprite = TiledSprite::createWithFiles({kGreyFrames[0], kGreyFrames[1], kGreyFrames[2]});
-  } else if (code >= 0 && code < static_cast<int>(std::size(kCodeImages))) {
-    sprite = TiledSprite::createWithFiles({kCodeImages[code]});
+  } else if (code >= 0 && code < kBlockLookCount) {
+    sprite = TiledSprite::createWithFiles({kBlockLooks[code].image});
   } else {
     sprite = TiledSprite::createWithFiles({kGreyFrames[0]});
   }
   return sprite ? sprite : engine::Sprite::create();
+}
+
+std::unique_ptr<BLOCKDATA> blockRecord(int kind, int code, int hitPoints, int column, int row,
+                                       float halfWidth, float halfHeight) {
+  auto record = std::make_unique<BLOCKDATA>();
+  record->kind = kind;
+  record->hitPoints = hitPoints;
+  record->initialHitPoints = hitPoints;
+  record->x = cellX(column);
+  record->y = cellY(row);
+  record->width = 2 * halfWidth;
+  record->height = 2 * halfHeight;
+  record->alive = 1;
+  record->code = code;
+  record->column = column;
+  record->row = row;
+  return record;
 }
 
 engine::Animation* blackHitAnimation() {
@@ -145,17 +138,11 @@ engine::Animation* blackHitAnimation() {
   return animation;
 }
 
-void deleteBlockRecord(BLOCKDATA* record) {
-  if (!record) return;
-  if (record->animation) record->animation->release();
-  delete record;
-}
-
 }  // namespace
 
 bool PlayScene::loadStageData(int stageIndex) {
   engine::FileUtils* files = engine::FileUtils::getInstance();
-  const std::string path = files->fullPathForFilename(kStageFile);
+  const std::string path = files->fullPathForFilename(stagefile::kPath);
   const std::string file = path.empty() ? std::string() : files->getStringFromFile(path);
   std::string record;
   // A missing file, or an index past its last record, plays the built-in stage.
@@ -163,7 +150,21 @@ bool PlayScene::loadStageData(int stageIndex) {
   StageData data;
   data.setData(fromFile ? record : fallbackRecord());
   setBlock(data);
+  m_playedStageIndex = stageIndex;
   return fromFile;
+}
+
+void PlayScene::buildModeBlocks() {
+  switch (m_gamemode) {
+    case GameData::kModeSurvival: addBlockLine(kSurvivalFullWall); break;
+    case GameData::kModeStage: loadStageData(m_stageIdx); break;
+    default:
+      if (isFirstPlayer()) {
+        m_layoutIndex = static_cast<int>(kvutils::rand() % kBattleLayoutCount);
+        setBlockFull(m_layoutIndex);
+      }
+      break;
+  }
 }
 
 void PlayScene::setBlock(const StageData& data) {
@@ -178,7 +179,7 @@ void PlayScene::setBlock(const StageData& data) {
 }
 
 void PlayScene::setBlockFull(int layoutIndex) {
-  if (layoutIndex < 0 || layoutIndex >= kLayoutCount) layoutIndex = 0;
+  if (layoutIndex < 0 || layoutIndex >= kBattleLayoutCount) layoutIndex = 0;
   StageData data;
   data.setData(layoutRecord(layoutIndex));
   setBlock(data);
@@ -186,7 +187,8 @@ void PlayScene::setBlockFull(int layoutIndex) {
 
 bool PlayScene::addBlockBox(int code, int hitPoints, int column, int row, float halfWidth,
                             float halfHeight) {
-  if (code == 0) return addFixedBlockBox(code, hitPoints, column, row, halfWidth, halfHeight);
+  if (code == stagefile::kFixedCode)
+    return addFixedBlockBox(code, hitPoints, column, row, halfWidth, halfHeight);
   // Not a block code of any stage: a corrupt record makes no block.
   if (code < 0) return false;
   m_gameData->addedCount += 1;
@@ -199,31 +201,13 @@ bool PlayScene::addBlockBox(int code, int hitPoints, int column, int row, float 
   m_blockList->push_back(body);
 
   engine::Sprite* sprite = blockSprite(code);
-  auto* record = new BLOCKDATA;
-  record->kind = kBlockBreakable;
-  record->hitPoints = hitPoints;
-  record->initialHitPoints = hitPoints;
-  record->x = x;
-  record->y = y;
-  record->width = 2 * halfWidth;
-  record->height = 2 * halfHeight;
-  record->alive = 1;
-  record->score = kBlockScore;
-  record->code = code;
-  record->column = column;
-  record->row = row;
   if (sprite) {
     if (auto* tiled = dynamic_cast<TiledSprite*>(sprite)) tiled->setTileIndex(0);
-    sprite->setOpacity(255);
-    sprite->setPosition(x, y);
-    fitToSize(sprite, halfWidth, halfHeight);
-    sprite->setUserData(record);
-    (m_objectLayer ? static_cast<engine::Node*>(m_objectLayer) : this)->addChild(sprite);
-    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
-  } else {
-    delete record;
+    placeSprite(sprite, x, y, 2 * halfWidth, 2 * halfHeight);
   }
-  return true;
+  auto record = blockRecord(kBlockBreakable, code, hitPoints, column, row, halfWidth, halfHeight);
+  record->score = kBlockScore;
+  return attachSprite(body, m_blockList.get(), sprite, std::move(record), fieldLayer());
 }
 
 bool PlayScene::addFixedBlockBox(int code, int hitPoints, int column, int row, float halfWidth,
@@ -234,80 +218,16 @@ bool PlayScene::addFixedBlockBox(int code, int hitPoints, int column, int row, f
   if (!body) return false;
   m_fixedBlockList->push_back(body);
 
-  const bool black = code == 0;
+  const bool black = code == stagefile::kFixedCode;
   engine::Sprite* sprite = black ? engine::Sprite::create(kBlackFrames[0]) : blockSprite(code);
   if (!sprite) sprite = engine::Sprite::create();
-  auto* record = new BLOCKDATA;
-  record->kind = black ? kBlockFixed : kBlockBreakable;
-  record->hitPoints = hitPoints;
-  record->initialHitPoints = hitPoints;
-  record->x = x;
-  record->y = y;
-  record->width = 2 * halfWidth;
-  record->height = 2 * halfHeight;
-  record->alive = 1;
+  if (sprite) placeSprite(sprite, x, y, 2 * halfWidth, 2 * halfHeight);
+  auto record = blockRecord(black ? kBlockFixed : kBlockBreakable, code, hitPoints, column, row,
+                            halfWidth, halfHeight);
   record->score = 0;
-  record->code = code;
-  record->column = column;
-  record->row = row;
   record->animation = black ? blackHitAnimation() : nullptr;
-  if (sprite) {
-    sprite->setOpacity(255);
-    sprite->setPosition(x, y);
-    fitToSize(sprite, halfWidth, halfHeight);
-    sprite->setUserData(record);
-    (m_objectLayer ? static_cast<engine::Node*>(m_objectLayer) : this)->addChild(sprite);
-    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(sprite);
-  } else {
-    deleteBlockRecord(record);
-  }
-  return true;
+  return attachSprite(body, m_fixedBlockList.get(), sprite, std::move(record), fieldLayer());
 }
-
-namespace {
-
-// Inside the field and strictly apart from the first child of every fixture in the world.
-bool isFreeCell(b2World* world, const b2AABB& box) {
-  constexpr float kLeft = kFieldLeft * kMetresPerPoint;
-  constexpr float kRight = kFieldRight * kMetresPerPoint;
-  constexpr float kFloor = kFieldFloor * kMetresPerPoint;
-  constexpr float kCeiling = kFieldCeiling * kMetresPerPoint;
-  if (box.lowerBound.x < kLeft || box.upperBound.x > kRight || box.lowerBound.y < kFloor ||
-      box.upperBound.y > kCeiling)
-    return false;
-  for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-      if (fixture->GetShape()->GetChildCount() < 1) continue;
-      const b2AABB& other = fixture->GetAABB(0);
-      const bool apart =
-          box.upperBound.x < other.lowerBound.x || other.upperBound.x < box.lowerBound.x ||
-          box.upperBound.y < other.lowerBound.y || other.upperBound.y < box.lowerBound.y;
-      if (!apart) return false;
-    }
-  }
-  return true;
-}
-
-b2Body* addStaticBox(b2World* world, float x, float y, float halfWidth, float halfHeight,
-                     const CollisionFilter& filter) {
-  if (!world || !std::isfinite(x) || !std::isfinite(y) || !(halfWidth > 0) || !(halfHeight > 0))
-    return nullptr;
-  b2AABB box;
-  box.lowerBound.Set((x - halfWidth) * kMetresPerPoint, (y - halfHeight) * kMetresPerPoint);
-  box.upperBound.Set((x + halfWidth) * kMetresPerPoint, (y + halfHeight) * kMetresPerPoint);
-  if (!isFreeCell(world, box)) return nullptr;
-
-  b2BodyDef def;
-  def.type = b2_staticBody;
-  def.position.Set(x * kMetresPerPoint, y * kMetresPerPoint);
-  b2Body* body = world->CreateBody(&def);
-  b2PolygonShape shape;
-  shape.SetAsBox(halfWidth * kMetresPerPoint, halfHeight * kMetresPerPoint);
-  addFixture(body, shape, kSmoothMaterial, filter);
-  return body;
-}
-
-}  // namespace
 
 b2Body* PlayScene::addBlockBoxBody(float x, float y, float halfWidth, float halfHeight) {
   return addStaticBox(m_world, x, y, halfWidth, halfHeight, kBlockFilter);
@@ -325,9 +245,7 @@ void PlayScene::removeBlockBody(b2Body* body, bool withEffect) {
   // A block removed by other means must not stay queued.
   m_blockRemoveList->remove(body);
   OnDestroyBlockBody(body, withEffect);
-  deleteBlockRecord(recordOf<BLOCKDATA>(body));
-  if (engine::Node* sprite = spriteOf(body)) sprite->removeFromParentAndCleanup(true);
-  m_world->DestroyBody(body);
+  destroyBody(body);
 }
 
 void PlayScene::removeAllBlockBody() {
@@ -340,11 +258,7 @@ void PlayScene::removeAllBlockBody() {
 
 void PlayScene::removeAllFixedBlockBody() {
   if (!m_fixedBlockList) return;
-  for (b2Body* body : *m_fixedBlockList) {
-    deleteBlockRecord(recordOf<BLOCKDATA>(body));
-    if (engine::Node* sprite = spriteOf(body)) sprite->removeFromParentAndCleanup(true);
-    m_world->DestroyBody(body);
-  }
+  for (b2Body* body : *m_fixedBlockList) destroyBody(body);
   m_fixedBlockList->clear();
   m_fixedBlockRemoveList->clear();
 }

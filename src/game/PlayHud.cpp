@@ -7,33 +7,13 @@
 #include "engine/scene/Sprite.h"
 #include "game/NumberText.h"
 #include "game/PlayScene.h"
+#include "game/StageStars.h"
 #include "save/SaveData.h"
 #include "ui/TiledSprite.h"
 
 namespace selvo {
 
 namespace {
-
-// Each star's part of the gauge, in points.
-constexpr float kGaugeStep = 59;
-constexpr float kGaugeFull = 3 * kGaugeStep;
-
-// Gauge width and star count of stage score s against total block value v (v > 0).
-void starGauge(double s, double v, float* width, int* stars) {
-  if (s < v) {
-    *width = static_cast<float>(s / v * kGaugeStep);
-    *stars = 0;
-  } else if (s < 1.7 * v) {
-    *width = static_cast<float>(kGaugeStep + (s - v) / (0.7 * v) * kGaugeStep);
-    *stars = 1;
-  } else if (s < 2.1 * v) {
-    *width = static_cast<float>(2 * kGaugeStep + (s - 1.7 * v) / (0.4 * v) * kGaugeStep);
-    *stars = 2;
-  } else {
-    *width = kGaugeFull;
-    *stars = 3;
-  }
-}
 
 void showNode(engine::Node* node, bool visible) {
   if (node) node->setVisible(visible);
@@ -53,11 +33,10 @@ void PlayScene::player_data_refresh() {
         if (star) star->setTileIndex(0);
     }
     if (total > 0) {
-      float width = 0;
-      int stars = 0;
-      starGauge(score, total, &width, &stars);
+      const StarGauge gauge = starGauge(score, total);
+      const float width = gauge.width;
       // Stars are only ever gained during a game.
-      m_gameData->stars = std::max(m_gameData->stars, stars);
+      m_gameData->stars = std::max(m_gameData->stars, gauge.stars);
       for (int i = 0; i < 3; ++i)
         if (m_gaugeStars[i] && i < m_gameData->stars) m_gaugeStars[i]->setTileIndex(1);
       if (m_gaugeFill) {

@@ -1,6 +1,7 @@
 // The records hung on the sprites of the play field. A body's user data is its sprite;
-// a sprite's user data is one of these, owned by whoever made the body and deleted when
-// the body is destroyed.
+// a sprite's user data is one of these records (bullets carry none). The play scene's
+// body functions (PlayBodies.cpp) hang them on and delete them with the body. Each record
+// says which kind it is, so PlayScene::recordOf can check what it hands out.
 #pragma once
 
 namespace engine {
@@ -8,6 +9,17 @@ class Animation;
 }
 
 namespace selvo {
+
+enum class RecordKind { kBall, kPaddle, kBlock, kItem };
+
+struct BodyRecord {
+  explicit BodyRecord(RecordKind kind) : recordKind(kind) {}
+  virtual ~BodyRecord() = default;
+  BodyRecord(const BodyRecord&) = delete;
+  BodyRecord& operator=(const BodyRecord&) = delete;
+
+  const RecordKind recordKind;
+};
 
 enum PADDLEDATA_SIZE {
   PADDLEDATA_SIZE_NORMAL = 1,
@@ -21,7 +33,10 @@ constexpr int kBallFlagFire = 2;
 constexpr int kPaddleFlagGun = 8;
 constexpr int kPaddleFlagMagnet = 16;
 
-struct BALLDATA {
+struct BALLDATA : BodyRecord {
+  static constexpr RecordKind kRecordKind = RecordKind::kBall;
+  BALLDATA() : BodyRecord(kRecordKind) {}
+
   int state = kBallHeld;
   int flags = 1;
   float spawnX = 0;  // includes the +3 of addBall; spawnY is the held ball's height
@@ -33,7 +48,10 @@ struct BALLDATA {
   float offsetOnPaddle = 0;  // (ball x - paddle x) / (paddle width / 2)
 };
 
-struct PADDLEDATA {
+struct PADDLEDATA : BodyRecord {
+  static constexpr RecordKind kRecordKind = RecordKind::kPaddle;
+  PADDLEDATA() : BodyRecord(kRecordKind) {}
+
   int flags = 1;
   int size = PADDLEDATA_SIZE_NORMAL;
   float x = 0;  // the last position handed to setPaddlePos, points
@@ -47,7 +65,12 @@ struct PADDLEDATA {
 constexpr int kBlockBreakable = 1;
 constexpr int kBlockFixed = 2;
 
-struct BLOCKDATA {
+struct BLOCKDATA : BodyRecord {
+  static constexpr RecordKind kRecordKind = RecordKind::kBlock;
+  BLOCKDATA() : BodyRecord(kRecordKind) {}
+  // Releases the hit animation.
+  ~BLOCKDATA() override;
+
   int kind = kBlockBreakable;
   int hitPoints = 0;
   int initialHitPoints = 0;
@@ -60,11 +83,14 @@ struct BLOCKDATA {
   int code = 0;
   int column = 0;
   int row = 0;
-  engine::Animation* animation = nullptr;  // retained; fixed blocks' hit animation
+  engine::Animation* animation = nullptr;  // retained; a fixed block's hit animation
 };
 
-struct ITEMDATA {
-  int code = 0;  // kind + 2
+struct ITEMDATA : BodyRecord {
+  static constexpr RecordKind kRecordKind = RecordKind::kItem;
+  ITEMDATA() : BodyRecord(kRecordKind) {}
+
+  int code = 0;  // the item kind's code (PlayTuning.h)
   float x = 0;
   float y = 0;
   float width = 36;

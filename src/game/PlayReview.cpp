@@ -9,7 +9,7 @@
 #include "battle/KvPlayGameMessage.h"
 #include "battle/PlayerDataInfo.h"
 #include "core/AppManager.h"
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/PlayScene.h"
 #include "host/HostCalls.h"
@@ -56,8 +56,6 @@ constexpr Achievement kMultiAchievements[] = {
 
 constexpr float kReviewWidth = 397;
 constexpr float kReviewHeight = 338;
-constexpr float kButtonY = 65;
-const engine::Vec2 kPopCentre(240, 200);
 
 int counterValue(const SaveData& save, Counter counter) {
   switch (counter) {
@@ -90,15 +88,15 @@ void PlayScene::sendLeaderBoardScore(int kind) {
   if (!save) return;
   Json::Value message;
   switch (kind) {
-    case 0:
+    case kBoardSurvivalBest:
       message["command"] = "changeleaderboard1";
       message["value"] = unsignedScore(save->getSingleSurvivalPoint());
       break;
-    case 1:
+    case kBoardBattleWins:
       message["command"] = "changeleaderboard2";
       message["value"] = unsignedScore(save->getWin());
       break;
-    case 2:
+    case kBoardStageScoreTotal:
       message["command"] = "changeleaderboard3";
       message["value"] = Json::Int64(std::max(0LL, save->getSingleStageScoreTotalPoint()));
       break;
@@ -140,11 +138,11 @@ void PlayScene::showReviewPrompt() {
   std::string text = manager->getstringDataStr("reviewpop");
   kvutils::ReplaceString(text, "|", "\n");
   popup->setMessage(text);
-  popup->addOkBtn("common/ok.png", kReviewWidth * 0.5f, kButtonY, this,
+  popup->addOkBtn("common/ok.png", kReviewWidth * 0.5f, kPopupButtonY, this,
                   callfunc_selector(PlayScene::onClick_GameReviewEnd));
   if (engine::Scale9Sprite* board = popup->getBoard()) {
     board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    board->setPosition(kPopCentre);
+    board->setPosition(kPopupCentreX, kPopupCentreY);
   }
   addLayer(popup, true, 0);
   manager->playSoundEffect("POP_WARN");

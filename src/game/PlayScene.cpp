@@ -19,8 +19,6 @@ bool PlayScene::s_showDebugDraw = false;
 
 namespace {
 
-constexpr float kStatePollInterval = 1.0f / 60;
-
 const char* trackerLabel(int mode) {
   switch (mode) {
     case GameData::kModeSurvival: return "SINGLE_SURVIVAL";
@@ -33,6 +31,7 @@ const char* trackerLabel(int mode) {
 
 PlayScene::PlayScene() {
   m_debugDraw = 0;
+  m_playedStageIndex = m_stageIdx;
   m_gameData = new GameData(m_gamemode);
   m_gameData->init();
   AppManager* manager = AppManager::sharedAppManager();
@@ -41,7 +40,7 @@ PlayScene::PlayScene() {
     m_gameData->oppInfo->name = "Computer";
     m_gameData->oppInfo->id = "com";
   }
-  schedule(schedule_selector(PlayScene::checkGameStateChangeTimer), kStatePollInterval);
+  schedule(schedule_selector(PlayScene::checkGameStateChangeTimer), kStatePollSeconds);
   host::showAd(0);
 }
 
@@ -119,9 +118,9 @@ void PlayScene::onExitTransitionDidStart() {
   manager->setMainLayer(nullptr);
 }
 
-engine::Node* PlayScene::spriteOf(const b2Body* body) {
-  return body ? reinterpret_cast<engine::Node*>(const_cast<b2Body*>(body)->GetUserData().pointer)
-              : nullptr;
+bool PlayScene::isFirstPlayer() {
+  const AppManager* manager = AppManager::sharedAppManager();
+  return manager->startInfo && manager->startInfo->hostFlag;
 }
 
 void PlayScene::enqueueOnce(BodyList& queue, b2Body* body) {

@@ -4,14 +4,21 @@
 // body's user data is its sprite, each sprite's user data its record (PlayRecords.h).
 // Contact callbacks only queue bodies; StepEnd removes them between world steps.
 //
-// The class is split by concern over several files: PlayScene.cpp (life of the scene),
-// PlayWorld.cpp (world and fixed step), PlayBallPaddle.cpp, PlayBlocks.cpp,
-// PlayContacts.cpp, PlayItems.cpp, PlayStateMachine.cpp, PlayLayout.cpp, PlayHud.cpp,
-// PlayReview.cpp, PlaySurvival.cpp and PlayBattleSeams.cpp (the battle's hooks).
+// Every tuning value is in PlayTuning.h. The class is split by concern over several files:
+// PlayScene.cpp (life of the scene), PlayWorld.cpp (world and fixed step), PlayBodies.cpp
+// (sprites and records hung on bodies and destroyed with them), PlayBallPaddle.cpp,
+// PlayBallBounces.cpp (the ball off the paddle, walls and fixed blocks), PlayBlocks.cpp,
+// PlayBlockHits.cpp (hits, breaks and scores), PlayContacts.cpp (what a touch means, and
+// the removals after a step), PlayItems.cpp, PlayItemDrops.cpp (which item a block drops),
+// PlayPowerUps.cpp, PlayStateMachine.cpp, StageStars.cpp (when a stage earns its stars),
+// PlayStageClear.cpp (what a cleared stage saves), PlayLayout.cpp, PlayHud.cpp,
+// PlayReview.cpp, PlaySurvivalWall.cpp (when the survival wall moves) and
+// PlayBattleSeams.cpp (the battle's hooks).
 #pragma once
 
 #include <box2d/box2d.h>
 
+#include <cassert>
 #include <list>
 #include <memory>
 
@@ -19,6 +26,7 @@
 #include "game/GameState.h"
 #include "game/PhysicsDebugDraw.h"
 #include "game/PlayRecords.h"
+#include "game/PlayTuning.h"
 #include "ui/ClickEvent.h"
 #include "ui/KvLayer.h"
 
@@ -43,8 +51,8 @@ using BodyList = std::list<b2Body*>;
 
 // Read by every world step.
 struct PhysicsSettings {
-  int velocityIterations = 32;
-  int positionIterations = 16;
+  int velocityIterations = kVelocityIterations;
+  int positionIterations = kPositionIterations;
   int drawShapes = 1;
   int drawJoints = 0;
   int drawAABBs = 0;
@@ -57,14 +65,9 @@ struct PhysicsSettings {
 
 class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameListener {
  public:
-  static constexpr float kStepSeconds = 1.0f / 60;
-  static constexpr int kMaxStepsPerFrame = 60;
-  static constexpr float kDefaultBallSpeed = 14.142136f;  // m/s, the square root of 200
-  static constexpr float kMinBallSpeed = 9.87f;
-
-  // 0 survival, 1 stage, 2 battle; set by the screen that opens the scene.
+  // 0 survival, 1 stage, 2 battle; set through the one door into a game (PlayEntry.h).
   static int m_gamemode;
-  // 0-based stage index in stage mode.
+  // 0-based stage index in stage mode; a cleared stage moves it on to the next one.
   static int m_stageIdx;
   // Whether the debug geometry is drawn (selvo --debug-draw, or the D key).
   static bool s_showDebugDraw;
@@ -80,40 +83,55 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
 
   // ---- world and fixed step (PlayWorld.cpp)
   void update(float dt) override;
+  // Runs the world steps that dt holds, then syncs the sprites and checks the rules.
   void Step(float dt);
+  // After each world step: destroys what the contacts queued.
   virtual void StepEnd();
+  // Puts the sprites of the paddle, balls, items and bullets on their bodies.
   virtual void syncBodyPos(float dt);
+  // The per-frame rules: a lost last ball, a cleared stage, the survival wall.
   virtual void checkPhysicsState();
   // Draws the screen, then (with the debug switch) the world's shapes over it.
   void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
              uint32_t parentFlags) override;
 
   // ---- ball and paddle (PlayBallPaddle.cpp)
+  // A held ball of radius r centred kSpawnShiftX right of x.
   bool addBall(float x, float y, float r);
   b2Body* addBallBody(float x, float y, float r);
   bool addPaddle(float x, float y, float halfWidth, float halfHeight);
   b2Body* addPaddleBody(float x, float y, float halfWidth, float halfHeight);
+  // The big and small paddle items (normal again after a while).
   void setPaddleSize(PADDLEDATA_SIZE size);
   void setPaddleSizeExpired(float dt);
+  // Moves the paddle (and the balls it holds) to x; the paddle keeps its row.
   void setPaddlePos(float x, float y);
+  // The paddle back to its normal size and home, without power-ups or combo.
   void initPaddleData();
+  // The finger's touch phases: began and moved steer the paddle, ended launches.
   void movePaddlePos(tagCLICK_EVENT_ID id, float x, float y);
   void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
   void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
   void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
   void onTouchesCancelled(const std::vector<engine::Touch*>& touches,
                           engine::Event* event) override;
+  // Launches the held ball (or all of them), steered by the paddle or at random.
   void setBallStart(bool all, bool random);
+  // The timer that launches a ball the player has not launched.
   void setBallAutoStart(float dt);
+  // The three-balls item: up to three balls, the new ones launched at random.
   void addBall2();
+  // A turn's time ran out: the ball speeds up.
   void setTimeOver();
   void removeAllBallBody();
   // The highest ball speed of the current mode and stage, m/s.
   float ballSpeedCap() const;
 
   // ---- stage data and blocks (PlayBlocks.cpp)
+  // Builds stage stageIndex of the stage file (or the built-in stage): true when from the file.
   bool loadStageData(int stageIndex);
   void setBlock(const StageData& data);
+  // Builds battle layout layoutIndex (0..9).
   void setBlockFull(int layoutIndex);
   bool addBlockBox(int code, int hitPoints, int column, int row, float halfWidth, float halfHeight);
   bool addFixedBlockBox(int code, int hitPoints, int column, int row, float halfWidth,
@@ -124,7 +142,7 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void removeAllBlockBody();
   void removeAllFixedBlockBody();
 
-  // ---- contacts (PlayContacts.cpp)
+  // ---- contacts (PlayContacts.cpp, PlayBallBounces.cpp, PlayBlockHits.cpp)
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   void PreSolve(b2Contact*, const b2Manifold*) override {}
@@ -133,23 +151,33 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void onPaddleBodyCollide(b2Body* ball, b2Body* paddle);
   void onFixedBlockBodyCollide(b2Body* ball, b2Body* fixedBlock);
   void onBulletBodyCollide(b2Body* bullet, b2Body* block, bool hit);
+  // A ball leaving a wall (or a fixed block): angles that would keep it flat or vertical
+  // are straightened.
+  void onWallBodyCollide(b2Body* ball);
+  // A block is going: its burst and score (withEffect), and the item it may drop.
   void OnDestroyBlockBody(b2Body* block, bool withEffect);
+  // The burst where a block broke.
   void addBlockEffect(float x, float y);
   void removeAllItemBody();
   void removeAllBulletBody();
 
-  // ---- items and power-ups (PlayItems.cpp)
+  // ---- items and power-ups (PlayItems.cpp, PlayItemDrops.cpp, PlayPowerUps.cpp)
+  // kind: an ItemKind (PlayTuning.h) as its number.
   bool addItemBox(int kind, float x, float y, float halfWidth, float halfHeight);
   b2Body* addItemBoxBody(float x, float y, float halfWidth, float halfHeight);
+  // The idle drop of stage mode: an item from under the HUD.
   void addItemBoxAuto(float dt);
+  // An item box is going; caught by the paddle, it gives its power-up.
   void OnDestroyItemBody(b2Body* item, bool caught);
   // The drop rule of a destroyed block at (x, y), stage mode.
   void dropItemFromBlock(float x, float y);
   void setBallFire(bool on);
   void setBallFireExpired(float dt);
+  // The slow-ball item: the ball speed lowered for a while.
   void setBallSpeedRduce();
   void setBallSpeedRduceExpired(float dt);
   void setPaddleGun(bool on);
+  // The gun's volley timer.
   void runPaddleGun(float dt);
   void setPaddleGunExpired(float dt);
   void shootPaddleGun();
@@ -159,20 +187,29 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void setPaddleMagnetBlink(float dt);
   void setPaddleMagnetExpired(float dt);
 
-  // ---- state machine (PlayStateMachine.cpp)
+  // ---- state machine (PlayStateMachine.cpp, StageStars.cpp, PlayStageClear.cpp)
+  // The poll that runs checkGameSt when a state change was flagged.
   void checkGameStateChangeTimer(float dt);
+  // Acts on the state just entered (banners, timers, results).
   void checkGameSt();
+  // The timer that moves on from a waiting state (start banner, revival, end).
   void changeGameSt(float dt);
   // Sets the state and raises the state-changed flag.
   void setGameState(GAME_ST state);
+  // The game data of a new scene.
   void initGame();
+  // A new game on the same scene (retry, next stage, rematch): fresh data, ball and blocks.
   void resetGame();
+  // Empties the field and stops the game's timers.
   void stopGame();
+  // A new ball on the paddle after a lost one (or an accepted continue).
   void continueGame();
+  // Pauses (with the pause layer) or resumes the game.
   void setPaues(bool on);
   void onPause() override;
   void onResume() override;
   void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
+  // The battle's 3-2-1 count over a new ball.
   void showRevivalCountEffect(float seconds);
   bool OnClick_Pause(engine::Ref* sender, engine::Touch* touch, tagCLICK_EVENT_ID id, int tag,
                      bool inside);
@@ -192,9 +229,13 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void declineContinue(bool withClick);
   // Raises the game's stars to what the stage score has earned; never lowers them.
   void updateStars();
+  // The stage index of the game being played, whatever a clear moved m_stageIdx to.
+  int playedStageIndex() const { return m_playedStageIndex; }
 
   // ---- layout and HUD (PlayLayout.cpp, PlayHud.cpp)
+  // Refreshes the HUD: scores, the star gauge and the spare lives.
   void player_data_refresh();
+  // Shows one panel; kind is an EffectLayerKind (PlayTuning.h).
   void showEffectLayer(int kind, int arg);
   bool onClick_GoShare(engine::Ref* sender, engine::Touch* touch, tagCLICK_EVENT_ID id, int tag,
                        bool inside);
@@ -223,21 +264,31 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   engine::Sprite* getNewMarker() const { return m_newMarker; }
 
   // ---- review, achievements, leaderboards (PlayReview.cpp)
+  // kind is a LeaderBoardKind (PlayTuning.h).
   void sendLeaderBoardScore(int kind);
+  // Unlocks the single-mode achievements the saved counters have reached.
   void sendSingleAchievement();
+  // The same for the battle's win counts.
   void sendMultiAchievement();
+  // The review question's OK: nothing more to do (it was marked as asked when shown).
   void onClick_GameReviewEnd();
-  // Step 7 of a stage clear: the one-time review question.
+  // After a stage clear: the one-time review question.
   void showReviewPrompt();
 
-  // ---- survival (PlaySurvival.cpp)
+  // ---- survival (PlaySurvivalWall.cpp)
+  // Moves the wall down by the rows n blocks need, then fills them.
   void addBlockLine(int n);
-  // The survival branch of the per-frame state check.
+  // The survival branch of the per-frame state check: when the wall moves, and the end
+  // once blocks come too low.
   void checkSurvivalLines();
 
   // ---- battle hooks (PlayBattleSeams.cpp): the battle fills these in.
-  void sendMsg_TurnEnd(bool lost, int sequence, int kind, int column, int row, int hitPoints,
-                       bool reliableOnly, bool ballLost);
+  // The play report "msg_main_trunend": tick is the sender's 0.1 s tick; kind 0 reports a
+  // block (column, row, hit points left), kind 1 the ball; ballMoving: the ball is in
+  // flight; ballLost: it has just been lost.
+  void sendMsg_TurnEnd(bool reliable, int tick, int kind, int column, int row, int hitPoints,
+                       bool ballMoving, bool ballLost);
+  // Removes the opponent's mirrored blocks.
   void removeAllOppBlock();
 
   // ---- access for the rules, the tests and the bot
@@ -260,7 +311,8 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   BodyList& itemList() { return *m_itemList; }
   BodyList& bulletList() { return *m_bulletList; }
 
-  // The record of a body (through its sprite); null for bodies without one.
+  // The record of a body (through its sprite); null for bodies without one, or with a
+  // record of another kind (a fault: Debug builds stop on it).
   template <typename Record>
   static Record* recordOf(const b2Body* body);
   static engine::Node* spriteOf(const b2Body* body);
@@ -269,6 +321,7 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   PlayScene();
   ~PlayScene() override;
 
+  // Creates the world, its boundaries, lists, ball, paddle and the mode's blocks.
   void selvo_world_init();
   void selvo_world_destroy();
 
@@ -278,6 +331,35 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void createFieldBoundaries();
   // Queues a body once (a body already in the queue is not added again).
   static void enqueueOnce(BodyList& queue, b2Body* body);
+
+  // Bodies with their sprites and records (PlayBodies.cpp).
+  // The layer the field's sprites go to (the scene itself before the layers exist).
+  engine::Node* fieldLayer();
+  // Hangs sprite on body and record on sprite, and adds the sprite to layer. Without a
+  // sprite the body is taken out of its list (if any) and destroyed: false.
+  bool attachSprite(b2Body* body, BodyList* list, engine::Node* sprite,
+                    std::unique_ptr<BodyRecord> record, engine::Node* layer);
+  // Destroys body together with its sprite and record.
+  void destroyBody(b2Body* body);
+
+  // Power-ups off and the field emptied of balls, items and bullets: the end of a game.
+  void clearField();
+  // Builds the mode's blocks: the survival wall, the stage, or (first player) a random
+  // battle layout.
+  void buildModeBlocks();
+  // The start record's first-player flag; false without a record.
+  static bool isFirstPlayer();
+  // Saves what the cleared stage earned and moves m_stageIdx on (PlayStageClear.cpp).
+  void saveStageClear();
+  // A hit lowered the block's hit points: cracks it, or breaks it once (queued and
+  // counted). True when this hit broke it.
+  bool finishBlockHit(b2Body* block, BLOCKDATA& record);
+
+  // The play reports of the field's events (PlayBattleSeams.cpp).
+  void reportBlockHit(const BLOCKDATA& block, int hitPointsLeft);
+  void reportFixedBlockHit(const BLOCKDATA& block);
+  void reportBallLost();
+  void reportNewBall();
 
   // Layout builders (PlayLayout.cpp).
   void buildBackground();
@@ -300,6 +382,11 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   bool m_leaving = false;
   // The battle layout index the first player chose.
   int m_layoutIndex = 0;
+  // The stage index of the game on the field: m_stageIdx when the scene was made, then
+  // what loadStageData last built.
+  int m_playedStageIndex = 0;
+  // The sender's tick of the play reports; the battle raises it every 0.1 s.
+  int m_tick = 0;
 
   b2Body* m_wallBody = nullptr;
   b2Fixture* m_wallFixture = nullptr;
@@ -367,7 +454,10 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
 template <typename Record>
 Record* PlayScene::recordOf(const b2Body* body) {
   engine::Node* sprite = spriteOf(body);
-  return sprite ? static_cast<Record*>(sprite->getUserData()) : nullptr;
+  auto* record = sprite ? static_cast<BodyRecord*>(sprite->getUserData()) : nullptr;
+  if (!record) return nullptr;
+  assert(record->recordKind == Record::kRecordKind);
+  return record->recordKind == Record::kRecordKind ? static_cast<Record*>(record) : nullptr;
 }
 
 }  // namespace selvo

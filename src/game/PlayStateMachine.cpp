@@ -7,7 +7,7 @@
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/ActionManager.h"
@@ -21,47 +21,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
 #include "game/PauseLayer.h"
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayScene.h"
 #include "host/HostCalls.h"
 #include "save/SaveData.h"
-#include "screens/TitleScene.h"
 
 namespace selvo {
 
 namespace {
-
-constexpr float kStartBannerSeconds = 1.8f;
-constexpr float kRevivalSeconds = 1.0f;
-constexpr float kEndSeconds = 0.5f;
-constexpr float kAutoStartSeconds = 3.5f;
-constexpr float kStartBlinkSeconds = 1.75f;
-constexpr float kRevivalBlinkSeconds = 0.95f;
-constexpr unsigned kBallBlinks = 3;
-constexpr float kRevivalCountSeconds = 0.9f;
-constexpr float kMenuFadeSeconds = 0.5f;
-constexpr float kQuitFadeSeconds = 1.0f;
-
-constexpr float kPaddleHomeX = 240;
-constexpr float kPaddleHomeY = 121;
-constexpr float kBallHomeX = 240;
-constexpr float kBallHomeY = 142;
-// A new ball is made at (x - 3, y) and rests on the paddle: half its height, the ball's
-// radius and a gap of 2 points above the paddle's centre.
-constexpr float kSpawnShiftX = 3;
-constexpr float kBallRadius = 9;
-constexpr float kRestAbovePaddle = 10 + kBallRadius + 2;
-constexpr float kResetBallX = 237;
-
-constexpr int kLastStage = 499;
-constexpr int kAllCleared = 500;
-constexpr int kReviewEvery = 3;
-constexpr int kTurnEndBallKind = 1;
-
-// Star thresholds in tenths of the total block value.
-constexpr int64_t kOneStarTenths = 10;
-constexpr int64_t kTwoStarTenths = 17;
-constexpr int64_t kThreeStarTenths = 21;
 
 const char* const kCountFrames[] = {"game/num03.png", "game/num02.png", "game/num01.png"};
 const engine::Vec2 kCountPosition(240, 320);
@@ -71,11 +38,6 @@ constexpr engine::Color3B kCountColour{247, 232, 82};
 void playSound(const char* key) { AppManager::sharedAppManager()->playSoundEffect(key); }
 
 bool isSingleMode(int mode) { return mode != GameData::kModeBattle; }
-
-bool hostFlag() {
-  const AppManager* manager = AppManager::sharedAppManager();
-  return manager->startInfo && manager->startInfo->hostFlag;
-}
 
 void blinkBalls(PlayScene& scene, float seconds) {
   for (b2Body* ball : scene.ballList())
@@ -117,61 +79,11 @@ void addBallOnPaddle(PlayScene& scene) {
     x = paddle->GetPosition().x * kPointsPerMetre;
     y = paddle->GetPosition().y * kPointsPerMetre;
   }
-  scene.addBall(x - kSpawnShiftX, y + kRestAbovePaddle, kBallRadius);
-}
-
-// Power-ups off and the field emptied of balls, items and bullets: the end of a game.
-void clearField(PlayScene& scene) {
-  scene.setPaddleMagnet(false);
-  scene.setPaddleGun(false);
-  scene.setPaddleSize(PADDLEDATA_SIZE_NORMAL);
-  scene.removeAllBallBody();
-  scene.removeAllItemBody();
-  scene.removeAllBulletBody();
-}
-
-// Progress and best values of a cleared stage; stars and scores are only ever raised.
-void saveStageClear(PlayScene& scene, int stage) {
-  AppManager* manager = AppManager::sharedAppManager();
-  SaveData* save = manager->saveData;
-  if (!save) return;
-  if (stage == kLastStage) {
-    PlayScene::m_stageIdx = kAllCleared;
-    save->setQuestIndex(kAllCleared);
-    save->setClearQuestIndex(kLastStage);
-    manager->saveSaveData();
-    manager->setMyWinLose();
-  } else if (stage < kLastStage) {
-    PlayScene::m_stageIdx = stage + 1;
-    if (save->getQuestIndex() < stage + 1) {
-      save->setQuestIndex(stage + 1);
-      save->setClearQuestIndex(stage);
-      manager->saveSaveData();
-      manager->setMyWinLose();
-    }
-    if (!manager->getReviewClicked() && (stage + 1) % kReviewEvery == 0)
-      manager->setReviewPlayCnt(manager->getReviewPlayCnt() + 1);
-  }
-  playSound("WIN");
-
-  const GameData& game = *scene.getGameData();
-  const int savedStars = save->getSingleStageStarPoint(stage);
-  if (game.stars > savedStars) {
-    save->setSingleStageStarTotalPoint(save->getSingleStageStarTotalPoint() + game.stars -
-                                       savedStars);
-    save->setSingleStageStarPoint(stage, game.stars);
-  }
-  const int savedScore = save->getSingleStageScorePoint(stage);
-  if (game.stageScore > savedScore) {
-    save->setSingleStageScoreTotalPoint(save->getSingleStageScoreTotalPoint() + game.stageScore -
-                                        savedScore);
-    save->setSingleStageScorePoint(stage, game.stageScore);
-  }
-  manager->saveSaveData();
+  scene.addBall(x - kSpawnShiftX, y + kHeldBallLift, kBallRadius);
 }
 
 void goToTitle(float fadeSeconds) {
-  engine::Scene* title = TitleScene::scene();
+  engine::Scene* title = AppManager::sharedAppManager()->screenRoutes().title();
   if (!title) return;
   if (engine::TransitionFade* fade = engine::TransitionFade::create(fadeSeconds, title))
     engine::Director::getInstance()->replaceScene(fade);
@@ -208,7 +120,7 @@ void PlayScene::checkGameSt() {
     case GAME_ST_START:
       game.gameState = GAME_ST_START_WAIT;
       blinkBalls(*this, kStartBlinkSeconds);
-      showEffectLayer(0, 0);
+      showEffectLayer(kEffectStartBanner, 0);
       scheduleOnce(schedule_selector(PlayScene::changeGameSt), kStartBannerSeconds);
       playSound("STARTGAME");
       break;
@@ -228,13 +140,12 @@ void PlayScene::checkGameSt() {
     case GAME_ST_SINGLE_RESULT:
       game.gameState = GAME_ST_RESULT;
       if (!game.win) {
-        showEffectLayer(5, 0);
+        showEffectLayer(kEffectContinueOffer, 0);
       } else if (m_gamemode == GameData::kModeStage) {
-        const int stage = m_stageIdx;
-        showEffectLayer(2, 0);
+        showEffectLayer(kEffectStageClear, 0);
         updateStars();
-        saveStageClear(*this, stage);
-        sendLeaderBoardScore(2);
+        saveStageClear();
+        sendLeaderBoardScore(kBoardStageScoreTotal);
         showReviewPrompt();
       }
       break;
@@ -273,7 +184,7 @@ void PlayScene::checkPhysicsState() {
   if (game.gameState == GAME_ST_PLAY && m_ballList->empty()) {
     if (!isSingleMode(m_gamemode)) {
       addBallOnPaddle(*this);
-      sendMsg_TurnEnd(false, 0, kTurnEndBallKind, 0, 0, 0, false, false);
+      reportNewBall();
       setGameState(GAME_ST_REVIVAL);
       return;
     }
@@ -289,7 +200,7 @@ void PlayScene::checkPhysicsState() {
     return;
   }
   if (m_gamemode == GameData::kModeStage && !m_ballList->empty() && m_blockList->empty()) {
-    clearField(*this);
+    clearField();
     game.win = true;
     setGameState(GAME_ST_SINGLE_END);
     return;
@@ -297,19 +208,13 @@ void PlayScene::checkPhysicsState() {
   if (m_gamemode == GameData::kModeSurvival) checkSurvivalLines();
 }
 
-void PlayScene::updateStars() {
-  GameData& game = *m_gameData;
-  const int64_t value = game.totalBlockValue;
-  if (value <= 0) return;
-  const int64_t tenths = int64_t{game.stageScore} * 10;
-  int earned = 0;
-  if (tenths >= kThreeStarTenths * value)
-    earned = 3;
-  else if (tenths >= kTwoStarTenths * value)
-    earned = 2;
-  else if (tenths >= kOneStarTenths * value)
-    earned = 1;
-  game.stars = std::max(game.stars, earned);
+void PlayScene::clearField() {
+  setPaddleMagnet(false);
+  setPaddleGun(false);
+  setPaddleSize(PADDLEDATA_SIZE_NORMAL);
+  removeAllBallBody();
+  removeAllItemBody();
+  removeAllBulletBody();
 }
 
 void PlayScene::initGame() {
@@ -318,7 +223,7 @@ void PlayScene::initGame() {
   game.myRetry = false;
   game.oppRetry = false;
   // The local player takes index 0 in the single modes, where the screens set the flag.
-  game.assignTurnSlots(hostFlag());
+  game.assignTurnSlots(isFirstPlayer());
   game.stateChanged = true;
 }
 
@@ -334,21 +239,12 @@ void PlayScene::resetGame() {
   if (isSingleMode(m_gamemode))
     game.stateChanged = true;
   else
-    game.rotateTurnSlots(hostFlag());  // the battle picks the next first player
+    game.rotateTurnSlots(isFirstPlayer());  // the battle picks the next first player
   game.turnIndex = 0;
   game.ballSpeed = 0;
   m_idleItemTime = 0;
-  addBall(kResetBallX, kBallHomeY, kBallRadius);
-  switch (m_gamemode) {
-    case GameData::kModeSurvival: addBlockLine(110); break;
-    case GameData::kModeStage: loadStageData(m_stageIdx); break;
-    default:
-      if (hostFlag()) {
-        m_layoutIndex = static_cast<int>(kvutils::rand() % 10);
-        setBlockFull(m_layoutIndex);
-      }
-      break;
-  }
+  addBall(kBallSpawnX, kBallHomeY, kBallRadius);
+  buildModeBlocks();
 }
 
 void PlayScene::stopGame() {
@@ -448,7 +344,7 @@ void PlayScene::showRevivalCountEffect(float seconds) {
   count->setPosition(kCountPosition);
   count->setScale(kCountScale);
   count->setColor(kCountColour);
-  (m_objectLayer ? static_cast<engine::Node*>(m_objectLayer) : this)->addChild(count);
+  fieldLayer()->addChild(count);
   engine::Sequence* run = engine::Sequence::create(engine::Animate::create(animation),
                                                    engine::RemoveSelf::create(), nullptr);
   if (run)
@@ -506,19 +402,19 @@ bool PlayScene::OnClick_gameover_continue_no(engine::Ref*, engine::Touch*, tagCL
 void PlayScene::declineContinue(bool withClick) {
   if (withClick) playSound("BTN_CLICK");
   setStepFreeze(false);
-  clearField(*this);
+  clearField();
   if (m_gamemode == GameData::kModeSurvival) {
     // The panel compares against the saved best, so it is shown before the best is saved.
-    showEffectLayer(1, 0);
+    showEffectLayer(kEffectSurvivalResult, 0);
     AppManager* manager = AppManager::sharedAppManager();
     SaveData* save = manager->saveData;
     if (save && m_gameData->survivalScore > save->getSingleSurvivalPoint()) {
       save->setSingleSurvivalPoint(m_gameData->survivalScore);
       manager->saveSaveData();
-      sendLeaderBoardScore(0);
+      sendLeaderBoardScore(kBoardSurvivalBest);
     }
   } else if (m_gamemode == GameData::kModeStage) {
-    showEffectLayer(3, 0);
+    showEffectLayer(kEffectGameOver, 0);
     playSound("GAMEOVER_LOSE");
   }
 }

@@ -4,10 +4,9 @@
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
-#include "core/kvutils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayScene.h"
 
 namespace selvo {
@@ -39,10 +38,6 @@ b2Fixture* addBoundaryLoop(b2Body* body, const engine::Vec2 (&points)[kLoopPoint
   return addFixture(body, chain, kSmoothMaterial, filter, sensor);
 }
 
-// Stage mode drops an item after this long without a destroyed block.
-constexpr float kIdleItemSeconds = 8.0f;
-constexpr float kIdleItemDelay = 0.1f;
-
 }  // namespace
 
 void PlayScene::selvo_world_init() {
@@ -73,18 +68,10 @@ void PlayScene::selvo_world_init() {
   m_bulletList = std::make_unique<BodyList>();
   m_bulletRemoveList = std::make_unique<BodyList>();
 
-  addBall(237, 142, 9);
-  addPaddle(237, 121, 53, 10);
-  switch (m_gamemode) {
-    case GameData::kModeSurvival: addBlockLine(110); break;
-    case GameData::kModeStage: loadStageData(m_stageIdx); break;
-    default:
-      if (AppManager::sharedAppManager()->startInfo->hostFlag) {
-        m_layoutIndex = static_cast<int>(kvutils::rand() % 10);
-        setBlockFull(m_layoutIndex);
-      }
-      break;
-  }
+  addBall(kBallSpawnX, kBallHomeY, kBallRadius);
+  addPaddle(kPaddleHomeX - kSpawnShiftX, kPaddleHomeY, kNormalPaddleShape.halfWidth,
+            kPaddleHalfHeight);
+  buildModeBlocks();
   m_touchBegan = m_touchMoved = m_touchEnded = engine::Vec2();
 }
 
@@ -106,9 +93,7 @@ void PlayScene::selvo_world_destroy() {
   m_world->DestroyBody(m_deadLineBody);
   m_deadLineBody = nullptr;
   if (m_paddleBody) {
-    delete recordOf<PADDLEDATA>(m_paddleBody);
-    if (engine::Node* sprite = spriteOf(m_paddleBody)) sprite->removeFromParentAndCleanup(true);
-    m_world->DestroyBody(m_paddleBody);
+    destroyBody(m_paddleBody);
     m_paddleBody = nullptr;
   }
   removeAllOppBlock();

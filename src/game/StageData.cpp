@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/StageFormat.h"
+
 namespace selvo {
 
 namespace {
@@ -13,7 +15,7 @@ std::vector<std::string> splitFields(const std::string& text) {
   std::vector<std::string> fields;
   std::string::size_type start = 0;
   for (;;) {
-    const std::string::size_type bar = text.find('|', start);
+    const std::string::size_type bar = text.find(stagefile::kFieldSeparator, start);
     if (bar == std::string::npos) {
       fields.push_back(text.substr(start));
       return fields;
@@ -54,9 +56,6 @@ float readFloat(const std::string& field) {
   return value;
 }
 
-constexpr int kGreyCode = 1;
-constexpr int kGreyHitPoints = 3;
-
 }  // namespace
 
 void StageData::init() {
@@ -85,7 +84,7 @@ void StageData::setData(const std::string& text) {
     codes.push_back(code);
     columns.push_back(readFloat(fields[at + 1]));
     rows.push_back(readFloat(fields[at + 2]));
-    hitPoints.push_back(code == kGreyCode ? kGreyHitPoints : 1);
+    hitPoints.push_back(stagefile::hitPointsOf(code));
   }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/JsonAccess.h"
-#include "core/kvutils.h"
+#include "core/util/JsonAccess.h"
+#include "core/util/kvutils.h"
 #include "engine/platform/UserDefault.h"
 #include "save/SaveFileKey.h"
 #include "save/UVarEncrypt.h"

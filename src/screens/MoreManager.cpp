@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "config/VarList.h"
-#include "core/JsonAccess.h"
-#include "core/kvutils.h"
+#include "core/util/JsonAccess.h"
+#include "core/util/kvutils.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 

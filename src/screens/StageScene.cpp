@@ -5,15 +5,14 @@
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
-#include "core/PlayTarget.h"
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "game/PlayScene.h"
+#include "game/PlayEntry.h"
 #include "host/HostCalls.h"
 #include "save/SaveData.h"
 #include "screens/StagePath.h"
@@ -199,8 +198,7 @@ void StageScene::startStage(int stage) {
   setInputEnabled(false);
   AppManager* manager = AppManager::sharedAppManager();
   if (manager->startInfo) manager->startInfo->hostFlag = true;
-  selectPlayTarget({GameData::kModeStage, stage});
-  replaceWithFade(PlayScene::scene());
+  replaceWithFade(createPlayScene({GameData::kModeStage, stage}));
 }
 
 bool StageScene::onClick_Menu(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,

@@ -16,7 +16,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "game/PlayScene.h"
+#include "game/PlayEntry.h"
 #include "host/HostCalls.h"
 #include "screens/MoreManager.h"
 #include "screens/MoreScene.h"
@@ -257,9 +257,8 @@ bool TitleScene::onClick_Single1(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID
   clickSound();
   trackMenu("MAINMENU", "MAIN_GAME_SURVIVAL");
   AppManager::sharedAppManager()->startInfo->hostFlag = true;
-  PlayScene::m_gamemode = GameData::kModeSurvival;
   setInputEnabled(false);
-  replaceWithFade(PlayScene::scene());
+  replaceWithFade(createPlayScene({GameData::kModeSurvival, 0}));
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The bitmap number fonts as the build writes them, read back through the engine.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
@@ -19,7 +20,18 @@ struct FontPlace {
   float maxLineHeight;  // the room its label has on the screen, in points
   const char* widestText;
   float maxWidth;
+  friend void PrintTo(const FontPlace& p, std::ostream* out) {
+    *out << p.file << " (lines up to " << p.maxLineHeight << ", \"" << p.widestText << "\" within "
+         << p.maxWidth << ")";
+  }
 };
+
+// "fonts/num0.fnt" gives "num0".
+std::string fontName(const ::testing::TestParamInfo<FontPlace>& info) {
+  const std::string file = info.param.file;
+  const size_t start = file.find_last_of('/') + 1;
+  return file.substr(start, file.find('.', start) - start);
+}
 
 // num0: HUD rows 29 points apart, score right-aligned at 380 after its caption;
 // num1: HUD stage number at 118 before the star gauge at 203;
@@ -75,6 +87,6 @@ TEST_P(NumberFontsTest, AdvancesFollowTheGlyphs) {
   EXPECT_LT(comma->xAdvance, zero->xAdvance * 0.7f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, NumberFontsTest, ::testing::ValuesIn(kPlaces));
+INSTANTIATE_TEST_SUITE_P(Fonts, NumberFontsTest, ::testing::ValuesIn(kPlaces), fontName);
 
 }  // namespace

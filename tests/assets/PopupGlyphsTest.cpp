@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"

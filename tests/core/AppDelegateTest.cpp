@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/AppDelegate.h"
 #include "core/AppManager.h"
 #include "core/ResourceFolders.h"
+#include "core/launch/AppDelegate.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "tests/support/WritableFolderTest.h"
 
 namespace {

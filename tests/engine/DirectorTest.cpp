@@ -226,20 +226,23 @@ TEST_P(DirectorTransitionTest, CannotLeadToTheSceneThatRunsAlready) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DirectorTransitionTest,
-    ::testing::Values(
-        TransitionCase{"Plain", [](float t, Scene* s) { return TransitionScene::create(t, s); }},
-        TransitionCase{
-            "Fade",
-            [](float t, Scene* s) -> TransitionScene* { return TransitionFade::create(t, s); }},
-        TransitionCase{"FadeWhite",
-                       [](float t, Scene* s) -> TransitionScene* {
-                         return TransitionFade::create(t, s, Color3B::white());
-                       }},
-        TransitionCase{"SlideInR",
-                       [](float t, Scene* s) -> TransitionScene* {
-                         return TransitionSlideInR::create(t, s);
-                       }}),
-    [](const ::testing::TestParamInfo<TransitionCase>& info) { return info.param.name; });
+    ::testing::Values(TransitionCase{"Plain",
+                                     [](float seconds, Scene* s) {
+                                       return TransitionScene::create(seconds, s);
+                                     }},
+                      TransitionCase{"Fade",
+                                     [](float seconds, Scene* s) -> TransitionScene* {
+                                       return TransitionFade::create(seconds, s);
+                                     }},
+                      TransitionCase{"FadeWhite",
+                                     [](float seconds, Scene* s) -> TransitionScene* {
+                                       return TransitionFade::create(seconds, s, Color3B::white());
+                                     }},
+                      TransitionCase{"SlideInR",
+                                     [](float seconds, Scene* s) -> TransitionScene* {
+                                       return TransitionSlideInR::create(seconds, s);
+                                     }}),
+    [](const ::testing::TestParamInfo<TransitionCase>& c) { return c.param.name; });
 
 TEST_F(DirectorTest, ASceneAskedForDuringATransitionEndsBothOfItsScenes) {
   running("a");

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   {"front.began 0", "back.began 0", "front.moved 0", "back.moved 0",
                                    "front.ended 0", "back.ended 0"}}),
-    [](const ::testing::TestParamInfo<SwallowCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SwallowCase>& c) { return c.param.name; });
 
 TEST_F(EventDispatcherTest, AListenerThatDeclinesATouchGetsNeitherItsMovesNorItsEnd) {
   oneByOneOn(addNode(scene, 1), "back");

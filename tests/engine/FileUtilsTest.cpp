@@ -253,10 +253,20 @@ TEST_F(FileUtilsTest, WrittenPlistsReadBackTheSame) {
   EXPECT_NE(readWholeFile(path).find("<plist version=\"1.0\">"), std::string::npos);
 }
 
+ino_t inodeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFile) {
   const std::string path = dir.write("data/store.txt", "old");
+  // A second name for the old file: rewriting in place would change what it names too.
+  const std::string earlier = dir.path() + "earlier.txt";
+  ASSERT_EQ(link(path.c_str(), earlier.c_str()), 0);
   EXPECT_TRUE(files->writeStringToFile("new content", path));
   EXPECT_EQ(readWholeFile(path), "new content");
+  EXPECT_EQ(readWholeFile(earlier), "old") << "the file was rewritten, not replaced";
+  EXPECT_NE(inodeOf(path), inodeOf(earlier));
   EXPECT_TRUE(files->writeStringToFile("", path));
   EXPECT_EQ(readWholeFile(path), "");
   EXPECT_TRUE(leftoverTemporaries(dir.path() + "data").empty());

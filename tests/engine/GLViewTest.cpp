@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExactFitCase{"Frame960x1600", 960, 1600, ResolutionPolicy::EXACT_FIT},
                       ExactFitCase{"Frame1080x1920", 1080, 1920, ResolutionPolicy::EXACT_FIT},
                       ExactFitCase{"Unknown1080x1920", 1080, 1920, ResolutionPolicy::UNKNOWN}),
-    [](const ::testing::TestParamInfo<ExactFitCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ExactFitCase>& c) { return c.param.name; });
 
 struct UniformCase {
   const char* name;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {480, 1920 / 2.25f},
                     {0, (800 - 1920 / 2.25f) / 2},
                     {0, 60}}),
-    [](const ::testing::TestParamInfo<UniformCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<UniformCase>& c) { return c.param.name; });
 
 TEST_F(GLViewTest, IgnoresEmptySizes) {
   makeView(960, 1600, ResolutionPolicy::EXACT_FIT);

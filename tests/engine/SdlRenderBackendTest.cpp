@@ -175,17 +175,60 @@ TEST_F(SdlRenderBackendTest, LargeTurnedQuadsShowTheImageToo) {
   }
 }
 
-TEST_F(SdlRenderBackendTest, WildCoordinatesAreSurvived) {
+// How many pixels of what was drawn so far differ from the clear colour; -1 when unreadable.
+int paintedPixels(RenderProbe& probe) {
+  probe.renderer().endFrame();
+  std::vector<uint8_t> rgba;
+  int w = 0;
+  int h = 0;
+  if (!probe.backend()->readPixels(rgba, w, h)) return -1;
+  int painted = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    if (rgba[i] != kClear.r || rgba[i + 1] != kClear.g || rgba[i + 2] != kClear.b) ++painted;
+  return painted;
+}
+
+TEST_F(SdlRenderBackendTest, WildCoordinatesAreSurvivedAndLaterDrawsLandAsAsked) {
   RenderProbe probe;
   Texture2D* t = Texture2D::createWithPixels(2, 2, cellPixels(2, 2, quarterColour));
-  const float nan = std::nanf("");
-  for (const AffineTransform& m :
-       {AffineTransform{nan, 0, 0, 1, 0, 0}, AffineTransform{1e30f, 0, 0, 1e30f, -1e30f, -1e30f},
-        AffineTransform{1e9f, 3e8f, -3e8f, 1e9f, 0, 0}}) {
+  const auto drawBoth = [&](const AffineTransform& m) {
     probe.renderer().drawTexture(t, Rect(0, 0, 2, 2), Size(10, 10), m, kWhite);
     probe.renderer().drawSolidRect(Rect(0, 0, 10, 10), kRed, m);
+  };
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  // Corners that are not numbers have no place on the surface.
+  for (const AffineTransform& m :
+       {AffineTransform{nan, 0, 0, 1, 0, 0}, AffineTransform{1, 0, 0, 1, nan, nan},
+        AffineTransform{inf, 0, 0, inf, 0, 0}})
+    drawBoth(m);
+  EXPECT_EQ(paintedPixels(probe), 0);
+  // A colour cover far larger than the surface still covers all of it.
+  probe.renderer().drawSolidRect(Rect(-1e30f, -1e30f, 2e30f, 2e30f), kBlue, kIdentity);
+  EXPECT_EQ(paintedPixels(probe), 240 * 400);
+  EXPECT_EQ(probe.pixel(120, 200), kBlue);
+
+  // What these show of themselves is unspecified; they must not spoil what follows.
+  for (const AffineTransform& m :
+       {AffineTransform{1e30f, 0, 0, 1e30f, -1e30f, -1e30f},
+        AffineTransform{1e9f, 3e8f, -3e8f, 1e9f, 0, 0}, AffineTransform{1, 0, 0, 1, 1e30f, -1e30f}})
+    drawBoth(m);
+  // 100 design points at (100, 100): pixels 50 to 100 across, 300 to 350 down.
+  const AffineTransform placed = AffineTransform::translation(100, 100);
+  struct Sample {
+    int x, y;
+    Color4B colour;
+  };
+  const Sample inside[] = {{62, 312, kRed}, {87, 312, kGreen}, {62, 337, kBlue}, {87, 337, kWhite}};
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "after the wild draws" : "the next frame");
+    if (frame == 1) probe.renderer().beginFrame(kClear);
+    probe.renderer().drawTexture(t, Rect(0, 0, 2, 2), Size(100, 100), placed, kWhite);
+    probe.renderer().drawSolidRect(Rect(300, 500, 100, 100), kGreen, kIdentity);
+    for (const Sample& s : inside) EXPECT_EQ(probe.pixel(s.x, s.y), s.colour) << s.x << ", " << s.y;
+    EXPECT_EQ(probe.pixel(175, 125), kGreen);
   }
-  SUCCEED();
+  EXPECT_EQ(paintedPixels(probe), 50 * 50 * 2);
 }
 
 TEST_F(SdlRenderBackendTest, QuadsWithMixedCornerColoursBlendAcross) {

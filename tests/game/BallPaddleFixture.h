@@ -12,7 +12,7 @@
 
 #include "battle/GameData.h"
 #include "engine/platform/FileUtils.h"
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
 #include "tests/support/RunningSceneFixture.h"

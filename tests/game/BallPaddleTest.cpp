@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "tests/game/BallPaddleFixture.h"
@@ -140,6 +141,9 @@ TEST_F(BallPaddleTest, SecondPaddleAndBadBallsAreRefused) {
 struct TouchCase {
   float x, y;
   bool moves;
+  friend void PrintTo(const TouchCase& c, std::ostream* out) {
+    *out << "touch at " << c.x << ", " << c.y << (c.moves ? " moves" : " stays");
+  }
 };
 
 // Bounds of the normal paddle: half-width 53 points, half-height 10, field 3..477 x 0..641.
@@ -209,8 +213,8 @@ TEST_F(BallPaddleTest, CentreLaunchLeavesSlightlyRightAtTheDefaultSpeed) {
   const float n = std::sqrt(0.1f * 0.1f + 1);
   EXPECT_NEAR(v.x / v.Length(), 0.1f / n, 1e-5);
   EXPECT_NEAR(v.y / v.Length(), 1 / n, 1e-5);
-  EXPECT_NEAR(v.Length(), PlayScene::kDefaultBallSpeed, 1e-4);
-  EXPECT_NEAR(play->getGameData()->ballSpeed, PlayScene::kDefaultBallSpeed, 1e-4);
+  EXPECT_NEAR(v.Length(), selvo::kDefaultBallSpeed, 1e-4);
+  EXPECT_NEAR(play->getGameData()->ballSpeed, selvo::kDefaultBallSpeed, 1e-4);
   const selvo::BALLDATA* record = ballData(0);
   EXPECT_FLOAT_EQ(record->launchVelocityX, v.x);
   EXPECT_FLOAT_EQ(record->launchVelocityY, v.y);
@@ -220,6 +224,9 @@ TEST_F(BallPaddleTest, CentreLaunchLeavesSlightlyRightAtTheDefaultSpeed) {
 struct OffsetCase {
   float dx;  // points from the paddle's centre
   float f, e;
+  friend void PrintTo(const OffsetCase& c, std::ostream* out) {
+    *out << "ball " << c.dx << " from the centre leaves along " << c.f << ", " << c.e;
+  }
 };
 
 class LaunchOffsetTest : public BallPaddleTest, public ::testing::WithParamInterface<OffsetCase> {};
@@ -305,6 +312,9 @@ TEST_F(BallPaddleTest, FingerLiftCancelsThePendingAutoStart) {
 struct ExtraBallCase {
   int before;
   size_t after;
+  friend void PrintTo(const ExtraBallCase& c, std::ostream* out) {
+    *out << c.before << " balls become " << c.after;
+  }
 };
 
 class AddBall2Test : public BallPaddleTest, public ::testing::WithParamInterface<ExtraBallCase> {};
@@ -330,7 +340,7 @@ TEST_F(BallPaddleTest, ExtraBallsStartAtTheFirstBallCopyItsFireAndAllLeaveRandom
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(ballData(i)->state, selvo::kBallMoving) << i;
     EXPECT_EQ(ballData(i)->flags, 1 | selvo::kBallFlagFire) << i;
-    EXPECT_NEAR(ball(i)->GetLinearVelocity().Length(), PlayScene::kDefaultBallSpeed, 1e-4);
+    EXPECT_NEAR(ball(i)->GetLinearVelocity().Length(), selvo::kDefaultBallSpeed, 1e-4);
   }
   for (size_t i = 1; i < 3; ++i) {
     EXPECT_FLOAT_EQ(pointsOf(ball(i)).x, 203) << i;
@@ -347,6 +357,9 @@ struct CapCase {
   int mode;
   int stage;
   float cap;
+  friend void PrintTo(const CapCase& c, std::ostream* out) {
+    *out << "mode " << c.mode << " stage " << c.stage << " caps at " << c.cap;
+  }
 };
 
 class SpeedCapTest : public BallPaddleFixture, public ::testing::WithParamInterface<CapCase> {};
@@ -381,13 +394,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, SpeedCapTest,
 TEST_F(BallPaddleTest, SpeedRiseFromTheDefaultStartsAtTheDefaultSpeed) {
   play->getGameData()->ballSpeed = 0;
   play->setTimeOver();
-  EXPECT_NEAR(play->getGameData()->ballSpeed, PlayScene::kDefaultBallSpeed * 1.07f, 1e-4);
+  EXPECT_NEAR(play->getGameData()->ballSpeed, selvo::kDefaultBallSpeed * 1.07f, 1e-4);
 }
 
 struct SizeCase {
   selvo::PADDLEDATA_SIZE size;
   float halfWidth;
   float imageWidth;
+  friend void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << "size " << c.size << ": half-width " << c.halfWidth << ", image " << c.imageWidth;
+  }
 };
 
 class PaddleSizeTest : public BallPaddleTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -431,7 +447,10 @@ TEST_P(PaddleSizeTest, NewSizeReshapesThePaddleAndCarriesTheHeldBall) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaddleSizeTest,
                          ::testing::Values(SizeCase{selvo::PADDLEDATA_SIZE_BIG, 67, 134},
-                                           SizeCase{selvo::PADDLEDATA_SIZE_SMALL, 35, 70}));
+                                           SizeCase{selvo::PADDLEDATA_SIZE_SMALL, 35, 70}),
+                         [](const ::testing::TestParamInfo<SizeCase>& c) {
+                           return c.param.size == selvo::PADDLEDATA_SIZE_BIG ? "Big" : "Small";
+                         });
 
 TEST_F(BallPaddleTest, SecondSizeItemRestartsTheEightSeconds) {
   play->setPaddleSize(selvo::PADDLEDATA_SIZE_BIG);

@@ -16,7 +16,7 @@
 #include "battle/GameData.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
 #include "tests/support/RunningSceneFixture.h"
@@ -143,7 +143,7 @@ class BlockFieldFixture : public RunningSceneFixture {
   }
 
   b2Body* makeBody(float x, float y, const b2Shape& shape, const selvo::CollisionFilter& filter,
-                   void* record, b2Vec2 velocity) {
+                   selvo::BodyRecord* record, b2Vec2 velocity) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.bullet = true;

@@ -47,7 +47,7 @@ class ContactsTest : public blockfield::BlockFieldFixture {
 };
 
 TEST_F(ContactsTest, ComboMultipliesUpToFiveAndTenFromTheEleventhBlock) {
-  if (!play->getPaddleBody()) GTEST_SKIP() << "the scene has made no paddle";
+  ASSERT_NE(play->getPaddleBody(), nullptr) << "the scene has made no paddle";
   b2Body* ball = addBall(240, 300, b2Vec2(0, 10));
   const std::vector<int> multipliers = {1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 10, 10};
   for (size_t i = 0; i < multipliers.size(); ++i)
@@ -183,7 +183,7 @@ TEST_F(ContactsTest, ShallowAngleFixOnLeavingAWall) {
     endContact(ball, play->getWallBody());
     b2Vec2 expected = c.direction;
     expected.Normalize();
-    expected *= PlayScene::kDefaultBallSpeed;
+    expected *= selvo::kDefaultBallSpeed;
     EXPECT_NEAR(ball->GetLinearVelocity().x, expected.x, 1e-3);
     EXPECT_NEAR(ball->GetLinearVelocity().y, expected.y, 1e-3);
   }
@@ -204,7 +204,7 @@ TEST_F(ContactsTest, SpeedIsBroughtToTheStoredSpeed) {
 
 TEST_F(ContactsTest, PaddleSteersByWhereTheBallMeetsIt) {
   b2Body* paddle = play->getPaddleBody();
-  if (!paddle) GTEST_SKIP() << "the scene has made no paddle";
+  ASSERT_NE(paddle, nullptr) << "the scene has made no paddle";
   const auto* record = PlayScene::recordOf<selvo::PADDLEDATA>(paddle);
   ASSERT_NE(record, nullptr);
   const float px = paddle->GetPosition().x * selvo::kPointsPerMetre;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/scene/ParticleSystem.h"
 #include "tests/game/BallPaddleFixture.h"
 #include "ui/TiledSprite.h"
@@ -87,6 +88,9 @@ TEST_F(ItemsTest, UnknownKindsMakeNoBox) {
 struct KindCase {
   uint32_t d;
   int code;
+  friend void PrintTo(const KindCase& c, std::ostream* out) {
+    *out << "draw " << c.d << " gives kind " << c.code;
+  }
 };
 
 class ItemKindTest : public ItemsTest, public ::testing::WithParamInterface<KindCase> {};
@@ -115,6 +119,10 @@ struct DropCase {
   uint32_t c;
   int destroyed;
   bool drops;
+  friend void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << "stage " << c.stage << ", draw " << c.c << ", " << c.destroyed << " destroyed"
+         << (c.drops ? ": drops" : ": no drop");
+  }
 };
 
 class DropRuleTest : public BallPaddleFixture, public ::testing::WithParamInterface<DropCase> {};
@@ -266,6 +274,10 @@ struct SlowCase {
   int catches;
   float slowed;
   float restored;
+  friend void PrintTo(const SlowCase& c, std::ostream* out) {
+    *out << "speed " << c.speed << " after " << c.catches << " catches: " << c.slowed << ", then "
+         << c.restored;
+  }
 };
 
 class SlowBallTest : public ItemsTest, public ::testing::WithParamInterface<SlowCase> {};
@@ -276,18 +288,17 @@ TEST_P(SlowBallTest, SlowsToSeventyPercentNotBelowTheFloorAndRestoresWithinTheCa
   game->ballSpeed = c.speed;
   for (int i = 0; i < c.catches; ++i) play->setBallSpeedRduce();
   EXPECT_NEAR(game->ballSpeed, c.slowed, 1e-4);
-  EXPECT_GE(game->ballSpeed, PlayScene::kMinBallSpeed);
+  EXPECT_GE(game->ballSpeed, selvo::kMinBallSpeed);
   runSeconds(8.1f);
   EXPECT_NEAR(game->ballSpeed, c.restored, 1e-4);
   EXPECT_EQ(game->savedBallSpeed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SlowBallTest,
-                         ::testing::Values(SlowCase{20, 1, 14, 20}, SlowCase{20, 2, 9.87f, 20},
-                                           SlowCase{12, 1, 9.87f, 12},
-                                           SlowCase{25, 1, 17.5f, 21.15f},
-                                           SlowCase{0, 1, PlayScene::kDefaultBallSpeed * 0.7f,
-                                                    PlayScene::kDefaultBallSpeed}));
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, SlowBallTest,
+    ::testing::Values(SlowCase{20, 1, 14, 20}, SlowCase{20, 2, 9.87f, 20},
+                      SlowCase{12, 1, 9.87f, 12}, SlowCase{25, 1, 17.5f, 21.15f},
+                      SlowCase{0, 1, selvo::kDefaultBallSpeed * 0.7f, selvo::kDefaultBallSpeed}));
 
 TEST_F(ItemsTest, SecondSlowBallRestoresTheFirstSavedSpeedEightSecondsAfterItself) {
   GameData* game = play->getGameData();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PhysicsCategories.h"
+#include "game/PhysicsFixtures.h"
 #include "game/PlayScene.h"
 #include "tests/support/RunningSceneFixture.h"
 

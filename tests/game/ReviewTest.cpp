@@ -8,7 +8,7 @@
 #include "battle/GameData.h"
 #include "battle/PlayerDataInfo.h"
 #include "core/AppManager.h"
-#include "core/kvutils.h"
+#include "core/util/kvutils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "game/PlayScene.h"

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "apps/sim/SimReport.h"
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "core/util/JsonAccess.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "game/PlayScene.h"
@@ -169,6 +171,22 @@ TEST_F(StateMachineTest, ClearingTheLastStageLeavesOnlyAllClearForNext) {
   EXPECT_EQ(platform.callsNamed("makeToast")[0].args[0], "All Clear!!!");
   EXPECT_EQ(state(), selvo::GAME_ST_RESULT);
   EXPECT_TRUE(play->ballList().empty());
+}
+
+// A clear moves the stage index on for the next button; what was played stays the stage
+// of the report until the next game starts.
+TEST_F(StateMachineTest, TheReportNamesTheStagePlayedAfterAClear) {
+  launchToPlay(GameData::kModeStage, 36);
+  clearStage();
+  app->advance(0.6f);
+  EXPECT_EQ(PlayScene::m_stageIdx, 37);
+  EXPECT_EQ(play->playedStageIndex(), 36);
+  Json::Value report;
+  ASSERT_TRUE(json::parse(selvo::makeSimReport(app->host()), report));
+  EXPECT_EQ(report["game"]["stage"].asInt(), 37);
+  EXPECT_EQ(report["game"]["outcome"].asString(), "cleared");
+  click(&PlayScene::OnClick_playerresult_next);
+  EXPECT_EQ(play->playedStageIndex(), 37);
 }
 
 TEST_F(StateMachineTest, NextPlaysTheFollowingStage) {

@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "battle/PlayGameBridge.h"
-#include "core/AppDelegate.h"
 #include "core/AppManager.h"
+#include "core/launch/AppDelegate.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/SilentAudioBackend.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
-#include "host/HostCallbacks.h"
+#include "host/callbacks/HostCallbacks.h"
 #include "screens/MoreManager.h"
 #include "tests/support/TestApp.h"
 #include "ui/KvLayer.h"

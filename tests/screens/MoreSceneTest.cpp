@@ -10,8 +10,8 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "host/HostCallbacks.h"
 #include "host/RecordingPlatform.h"
+#include "host/callbacks/HostCallbacks.h"
 #include "screens/MoreManager.h"
 #include "screens/MoreScene.h"
 #include "screens/TitleScene.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/AppManager.h"
-#include "core/PlayTarget.h"
+#include "core/launch/LaunchTarget.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Transition.h"

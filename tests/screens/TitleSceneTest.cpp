@@ -285,6 +285,37 @@ TEST_F(TitleSceneTest, SidePanelClosesOnAQuickFlickButNotOnASlowDrag) {
   EXPECT_FLOAT_EQ(title->getSidePanel()->getPositionX(), TitleScene::kSideParkedX);
 }
 
+TEST_F(TitleSceneTest, BackKeyClosesTheOpenSidePanelBeforeItAsksWhetherToQuit) {
+  TitleScene* title = open();
+  ASSERT_NE(title, nullptr);
+  app.tap(kOpenerX, kOpenerY);
+  app.advance(0.4f);
+  ASSERT_TRUE(title->isSideOpen());
+
+  app.backKey();
+  app.frames(1);
+  EXPECT_TRUE(title->isSideMoving());
+  app.advance(0.4f);
+  EXPECT_FALSE(title->isSideOpen());
+  EXPECT_FALSE(title->isSideMoving());
+  EXPECT_FLOAT_EQ(title->getSidePanel()->getPositionX(), TitleScene::kSideParkedX);
+  EXPECT_EQ(title->getSidePanel()->getOpacity(), 0);
+  EXPECT_FALSE(title->isQuitShown());
+  EXPECT_TRUE(title->getLayerStack().empty());
+  EXPECT_EQ(app.host().platform().count("showMidAd"), 0);
+  EXPECT_TRUE(title->isInputEnabled());
+  EXPECT_EQ(app.sceneName(), "selvo::TitleScene");
+  EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+
+  app.backKey();
+  app.frames(1);
+  EXPECT_TRUE(title->isQuitShown());
+  EXPECT_NE(topPopup(title), nullptr);
+  EXPECT_FALSE(title->isSideOpen());
+  EXPECT_EQ(app.host().platform().count("showMidAd"), 1);
+  EXPECT_FALSE(engine::Director::getInstance()->isEnded());
+}
+
 TEST_F(TitleSceneTest, SocialAndVideoButtonsTakeTurns) {
   TitleScene* first = open();
   ASSERT_NE(first, nullptr);

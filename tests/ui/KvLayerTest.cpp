@@ -162,9 +162,24 @@ TEST_F(KvLayerTest, SubtreePauseSparesTheNodeItself) {
   EXPECT_GT(grandchild->getPositionX(), 0);
 }
 
-TEST(KvLayerNullTest, SubtreePauseOfNullDoesNothing) {
+TEST_F(KvLayerTest, SubtreePauseOfNullDoesNothing) {
+  engine::Node* child = engine::Node::create();
+  owner->addChild(child);
+  int ticks = 0;
+  child->schedule([&](float) { ++ticks; }, 0, "c");
+  child->runAction(engine::MoveBy::create(1.0f, engine::Vec2(60, 0)));
+
   childAllPauseActionScheduler(nullptr);
+  frames(10);
+  EXPECT_EQ(ticks, 10);
+  EXPECT_GT(child->getPositionX(), 0);
+
+  childAllPauseActionScheduler(owner);
+  const float pausedAt = child->getPositionX();
   childAllResumeActionScheduler(nullptr);
+  frames(10);
+  EXPECT_EQ(ticks, 10);
+  EXPECT_EQ(child->getPositionX(), pausedAt);
 }
 
 }  // namespace

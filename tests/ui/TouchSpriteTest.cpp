@@ -44,9 +44,9 @@ class TouchSpriteTest : public RunningSceneFixture {
   }
 
   // A 100 x 40 button centred at (x, y).
-  TouchSprite* button(Owner* owner, float x, float y, int tag, engine::Node* parent = nullptr) {
-    TouchSprite* b = TouchSprite::create("normal.png", "selected.png", "disabled.png", owner,
-                                         owner ? click_selector(Owner::onClick_Button) : nullptr);
+  TouchSprite* button(Owner* target, float x, float y, int tag, engine::Node* parent = nullptr) {
+    TouchSprite* b = TouchSprite::create("normal.png", "selected.png", "disabled.png", target,
+                                         target ? click_selector(Owner::onClick_Button) : nullptr);
     b->setAnchorPoint({0.5f, 0.5f});
     b->setPosition(x, y);
     b->setTag(tag);

@@ -6,11 +6,11 @@
 #include <iterator>
 #include <string>
 
-#include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ContactSheet.h"
-#include "tools/assetgen/Generators.h"
-#include "tools/assetgen/StageChecker.h"
-#include "tools/assetgen/StageSheet.h"
+#include "tools/assetgen/common/AssetWriter.h"
+#include "tools/assetgen/common/ContactSheet.h"
+#include "tools/assetgen/common/Generators.h"
+#include "tools/assetgen/stages/StageChecker.h"
+#include "tools/assetgen/stages/StageSheet.h"
 
 namespace {
 

@@ -1,0 +1,93 @@
+#include "tools/assetgen/strings/StringTables.h"
+
+namespace assetgen {
+
+// Questions shown by the pause layer and the pause-limit toast are shown as they are, so
+// they carry no "|" and are wrapped by the label instead.
+std::vector<StringTable> europeanStringTables() {
+  return {
+      {"raw/string_e.xml",
+       {"Selvo", "Do you want to|quit the game?", "Give up this game and return to the main menu?",
+        "Restart this game from the beginning?",
+        "The game was paused for too long, so you have left the battle.",
+        "Enjoying Selvo?|If you like the game, please|rate it from the Options menu.|Thank you "
+        "for playing!",
+        "Me", "Your opponent isn't responding.|Do you want to keep waiting?",
+        "A game service error|has occurred.", "Your opponent has left|the battle.",
+        "The connection to the|battle room was lost.",
+        "Your version of Selvo is|out of date. Please update|the game to play this battle."}},
+      {"raw/string_es.xml",
+       {"Selvo", "¿Quieres salir del juego?",
+        "¿Quieres abandonar esta partida y volver al menú principal?",
+        "¿Quieres reiniciar esta partida desde el principio?",
+        "La partida estuvo en pausa demasiado tiempo y has salido de la batalla.",
+        "¿Te está gustando Selvo?|Si te diviertes, valóralo|desde el menú de opciones.|¡Gracias "
+        "por jugar!",
+        "Yo", "Tu rival no responde.|¿Quieres seguir esperando?",
+        "Se ha producido un error en|el servicio de juegos.", "Tu rival ha abandonado|la batalla.",
+        "Se ha perdido la conexión|con la sala de batalla.",
+        "Tu versión de Selvo está|desactualizada. Actualiza el|juego para jugar esta batalla."}},
+      {"raw/string_ru.xml",
+       {"Selvo", "Выйти из игры?", "Сдаться и вернуться в главное меню?", "Начать эту игру заново?",
+        "Пауза длилась слишком долго, поэтому вы покинули бой.",
+        "Нравится Selvo?|Если игра вам по душе,|оцените её в меню настроек.|Спасибо, что играете!",
+        "Я", "Соперник не отвечает.|Продолжить ожидание?", "Произошла ошибка|игрового сервиса.",
+        "Соперник покинул бой.", "Соединение с комнатой|боя потеряно.",
+        "Ваша версия Selvo устарела.|Обновите игру, чтобы|сыграть в этом бою."}},
+      {"raw/string_pt.xml",
+       {"Selvo", "Deseja sair do jogo?",
+        "Deseja desistir desta partida e voltar ao menu principal?",
+        "Deseja reiniciar esta partida desde o começo?",
+        "O jogo ficou pausado por tempo demais e você saiu da batalha.",
+        "Está curtindo o Selvo?|Se gostou, avalie o jogo|no menu de opções.|Obrigado por jogar!",
+        "Eu", "Seu adversário não responde.|Deseja continuar esperando?",
+        "Ocorreu um erro no|serviço de jogos.", "Seu adversário saiu|da batalha.",
+        "A conexão com a sala de|batalha foi perdida.",
+        "Sua versão do Selvo está|desatualizada. Atualize o|jogo para jogar esta batalha."}},
+      {"raw/string_de.xml",
+       {"Selvo", "Möchtest du das|Spiel beenden?",
+        "Möchtest du dieses Spiel aufgeben und zum Hauptmenü zurückkehren?",
+        "Möchtest du dieses Spiel von vorn beginnen?",
+        "Das Spiel war zu lange pausiert, daher hast du das Duell verlassen.",
+        "Gefällt dir Selvo?|Dann bewerte das Spiel|bitte im Optionsmenü.|Danke fürs Spielen!",
+        "Ich", "Dein Gegner antwortet nicht.|Möchtest du weiter warten?",
+        "Beim Spieldienst ist ein|Fehler aufgetreten.", "Dein Gegner hat das|Duell verlassen.",
+        "Die Verbindung zum|Duellraum wurde getrennt.",
+        "Deine Selvo-Version ist|veraltet. Bitte aktualisiere|das Spiel für dieses Duell."}},
+      {"raw/string_fr.xml",
+       {"Selvo", "Voulez-vous quitter|le jeu\u00a0?",
+        "Voulez-vous abandonner cette partie et revenir au menu principal\u00a0?",
+        "Voulez-vous recommencer cette partie depuis le début\u00a0?",
+        "La pause a duré trop longtemps\u00a0: vous avez quitté le duel.",
+        "Vous aimez Selvo\u00a0?|Si le jeu vous plaît, notez-le|depuis le menu Options.|Merci "
+        "d'avoir joué\u00a0!",
+        "Moi", "Votre adversaire ne répond|pas. Voulez-vous attendre\u00a0?",
+        "Une erreur est survenue|dans le service de jeux.", "Votre adversaire a quitté|le duel.",
+        "La connexion à la salle|de duel a été perdue.",
+        "Votre version de Selvo est|obsolète. Mettez le jeu à|jour pour jouer ce duel."}},
+      {"raw/string_it.xml",
+       {"Selvo", "Vuoi uscire dal gioco?",
+        "Vuoi abbandonare questa partita e tornare al menu principale?",
+        "Vuoi ricominciare questa partita dall'inizio?",
+        "La pausa è durata troppo a lungo, quindi hai lasciato la sfida.",
+        "Ti piace Selvo?|Se il gioco ti diverte,|valutalo dal menu Opzioni.|Grazie per aver "
+        "giocato!",
+        "Io", "L'avversario non risponde.|Vuoi continuare ad aspettare?",
+        "Si è verificato un errore|nel servizio di gioco.", "L'avversario ha lasciato|la sfida.",
+        "La connessione alla stanza|della sfida è stata persa.",
+        "La tua versione di Selvo è|obsoleta. Aggiorna il gioco|per giocare questa sfida."}},
+      {"raw/string_tr.xml",
+       {"Selvo", "Oyundan çıkmak|istiyor musun?",
+        "Bu oyundan vazgeçip ana menüye dönmek istiyor musun?",
+        "Bu oyunu baştan başlatmak istiyor musun?",
+        "Oyun çok uzun süre duraklatıldığı için karşılaşmadan ayrıldın.",
+        "Selvo'yu sevdin mi?|Beğendiysen oyunu Seçenekler|menüsünden puanla.|Oynadığın için "
+        "teşekkürler!",
+        "Ben", "Rakibin yanıt vermiyor.|Beklemeye devam etmek|istiyor musun?",
+        "Oyun hizmetinde bir|hata oluştu.", "Rakibin karşılaşmadan|ayrıldı.",
+        "Karşılaşma odasıyla|bağlantı kesildi.",
+        "Selvo sürümün eski.|Bu karşılaşmayı oynamak|için oyunu güncelle."}},
+  };
+}
+
+}  // namespace assetgen
