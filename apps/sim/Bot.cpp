@@ -7,22 +7,22 @@
 #include "battle/GameData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/PhysicsFixtures.h"
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
+#include "game/PlayTuning.h"
 
 namespace selvo {
 
 namespace {
 
-constexpr float kPaddleY = 121;
+constexpr float kPaddleY = kPaddleHomeY;
 // The height of a ball's centre when it meets the paddle's top.
-constexpr float kContactY = kPaddleY + 10 + 9;
+constexpr float kContactY = kPaddleY + kPaddleHalfHeight + kBallRadius;
 constexpr float kFingerY = 130;
 // Held balls are let go after this many frames, so revival banners can finish.
 constexpr int kHoldFrames = 20;
-// The accept button of the continue panel (centre of a 400 x 473 board at (240, 400)).
 constexpr float kWayChangeSeconds = 7;
+// The accept button of the continue panel (centre of a 400 x 473 board at (240, 400)).
 constexpr engine::Vec2 kContinueAccept{240, 400 - 473.0f / 2 + 90};
 
 // x where a ball moving from p with velocity v reaches height y, folded between the walls.
@@ -31,8 +31,8 @@ float landingX(const b2Vec2& p, const b2Vec2& v, float y) {
   const float py = p.y * kPointsPerMetre;
   if (v.y >= -1e-3f) return px;
   const float t = (py - y) / (-v.y * kPointsPerMetre);
-  const float left = kFieldLeft + 9;
-  const float right = kFieldRight - 9;
+  const float left = kFieldLeft + kBallRadius;
+  const float right = kFieldRight - kBallRadius;
   const float span = right - left;
   float x = px + v.x * kPointsPerMetre * t - left;
   x = std::fmod(x, 2 * span);
@@ -85,7 +85,8 @@ bool blockedByFixedBlock(PlayScene& scene, const engine::Vec2& from, const engin
    public:
     explicit Probe(const b2Body* wall) : m_wall(wall) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float) override {
-      if (fixture->GetBody() == m_wall || fixture->GetFilterData().categoryBits != 0x1000)
+      if (fixture->GetBody() == m_wall ||
+          fixture->GetFilterData().categoryBits != kFixedBlockFilter.category)
         return -1;
       blocked = true;
       return 0;
@@ -106,8 +107,8 @@ bool blockedByFixedBlock(PlayScene& scene, const engine::Vec2& from, const engin
 // when a fixed block is in the way (the wall's mirror image of the target). `turn`
 // changes the choice when several ways are open, so a shot that keeps missing is varied.
 engine::Vec2 openWay(PlayScene& scene, float x, const engine::Vec2& target, int turn) {
-  const float left = kFieldLeft + 9;
-  const float right = kFieldRight - 9;
+  const float left = kFieldLeft + kBallRadius;
+  const float right = kFieldRight - kBallRadius;
   const engine::Vec2 from(x, kContactY);
   const engine::Vec2 ways[3] = {
       target, {2 * left - target.x, target.y}, {2 * right - target.x, target.y}};
@@ -132,8 +133,8 @@ engine::Vec2 openWay(PlayScene& scene, float x, const engine::Vec2& target, int 
 // The offset on the paddle that sends the ball along slope = dx / dy: the paddle gives
 // (0.9 d + 0.1, 1 - 0.7 |d|).
 float offsetForSlope(float slope) {
-  const float d = slope >= 0.1f ? (slope - 0.1f) / (0.9f + 0.7f * slope)
-                                : (slope - 0.1f) / (0.9f - 0.7f * slope);
+  const float d = slope >= kSteerBias ? (slope - kSteerBias) / (kSteerSide + kSteerLift * slope)
+                                      : (slope - kSteerBias) / (kSteerSide - kSteerLift * slope);
   return std::clamp(d, -0.85f, 0.85f);
 }
 

@@ -4,12 +4,10 @@
 
 #include <string>
 
+#include "core/DesignArea.h"
 #include "engine/base/Geometry.h"
 
 namespace selvo {
-
-constexpr float kDesignWidth = 480;
-constexpr float kDesignHeight = 800;
 
 struct Resource {
   engine::Size size;

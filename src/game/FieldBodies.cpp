@@ -33,9 +33,9 @@ bool isFreeCell(b2World* world, const b2AABB& box) {
 
 }  // namespace
 
-b2Body* addSensorBox(b2World* world, float x, float y, float halfWidth, float halfHeight,
-                     const CollisionFilter& filter, const b2Vec2& velocity) {
-  if (!world || world->IsLocked() || !(halfWidth > 0) || !(halfHeight > 0)) return nullptr;
+b2Body* addSensorBox(b2World* world, std::list<b2Body*>* list, float x, float y, float halfWidth,
+                     float halfHeight, const CollisionFilter& filter, const b2Vec2& velocity) {
+  if (!world || !list || world->IsLocked() || !(halfWidth > 0) || !(halfHeight > 0)) return nullptr;
   b2BodyDef def;
   def.type = b2_dynamicBody;
   def.position.Set((x + kSpawnShiftX) * kMetresPerPoint, y * kMetresPerPoint);
@@ -48,6 +48,7 @@ b2Body* addSensorBox(b2World* world, float x, float y, float halfWidth, float ha
     return nullptr;
   }
   body->SetLinearVelocity(velocity);
+  list->push_back(body);
   return body;
 }
 

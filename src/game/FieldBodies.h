@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include <list>
+
 #include "game/PlayTuning.h"
 
 namespace engine {
@@ -13,9 +15,10 @@ class Node;
 namespace selvo {
 
 // A dynamic sensor box (an item box or a bullet) centred kSpawnShiftX right of x, moving
-// at velocity; null while the world is stepping or for an empty box.
-b2Body* addSensorBox(b2World* world, float x, float y, float halfWidth, float halfHeight,
-                     const CollisionFilter& filter, const b2Vec2& velocity);
+// at velocity, appended to list; null without a list, while the world is stepping or for
+// an empty box.
+b2Body* addSensorBox(b2World* world, std::list<b2Body*>* list, float x, float y, float halfWidth,
+                     float halfHeight, const CollisionFilter& filter, const b2Vec2& velocity);
 // A static box (a block) centred at (x, y); null when it would leave the field or overlap
 // another fixture.
 b2Body* addStaticBox(b2World* world, float x, float y, float halfWidth, float halfHeight,

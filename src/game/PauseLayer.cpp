@@ -107,12 +107,12 @@ void PauseLayer::askConfirmation(const char* messageId, bool quit) {
   popup->setMessage(AppManager::sharedAppManager()->getstringDataStr(messageId));
   const float width = popup->getPopWidth();
   if (quit)
-    popup->addYesBtn("common/yes.png", width * 0.75f, kPopupButtonY, m_owner,
+    popup->addYesBtn("common/yes.png", width * 0.75f, PopLayer::kButtonRowY, m_owner,
                      callfunc_selector(PlayScene::OnClick_Quit_End));
   else
-    popup->addYesBtn("common/yes.png", width * 0.75f, kPopupButtonY, this,
+    popup->addYesBtn("common/yes.png", width * 0.75f, PopLayer::kButtonRowY, this,
                      callfunc_selector(PauseLayer::gameRetry));
-  popup->addNoBtn("common/no.png", width * 0.25f, kPopupButtonY, this,
+  popup->addNoBtn("common/no.png", width * 0.25f, PopLayer::kButtonRowY, this,
                   callfunc_selector(PauseLayer::popCancel));
   if (engine::Scale9Sprite* board = popup->getBoard()) {
     board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -35,11 +35,8 @@ bool PlayScene::addItemBox(int kind, float x, float y, float halfWidth, float ha
 }
 
 b2Body* PlayScene::addItemBoxBody(float x, float y, float halfWidth, float halfHeight) {
-  if (!m_itemList) return nullptr;
-  b2Body* body =
-      addSensorBox(m_world, x, y, halfWidth, halfHeight, kItemFilter, b2Vec2(0, kItemFallSpeed));
-  if (body) m_itemList->push_back(body);
-  return body;
+  return addSensorBox(m_world, m_itemList.get(), x, y, halfWidth, halfHeight, kItemFilter,
+                      b2Vec2(0, kItemFallSpeed));
 }
 
 void PlayScene::OnDestroyItemBody(b2Body* item, bool caught) {

@@ -120,11 +120,8 @@ bool PlayScene::addBulletBox(float x, float y, float halfWidth, float halfHeight
 }
 
 b2Body* PlayScene::addBulletBoxBody(float x, float y, float halfWidth, float halfHeight) {
-  if (!m_bulletList) return nullptr;
-  b2Body* body =
-      addSensorBox(m_world, x, y, halfWidth, halfHeight, kBulletFilter, b2Vec2(0, kBulletSpeed));
-  if (body) m_bulletList->push_back(body);
-  return body;
+  return addSensorBox(m_world, m_bulletList.get(), x, y, halfWidth, halfHeight, kBulletFilter,
+                      b2Vec2(0, kBulletSpeed));
 }
 
 void PlayScene::setPaddleMagnet(bool on) {

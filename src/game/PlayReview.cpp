@@ -138,7 +138,7 @@ void PlayScene::showReviewPrompt() {
   std::string text = manager->getstringDataStr("reviewpop");
   kvutils::ReplaceString(text, "|", "\n");
   popup->setMessage(text);
-  popup->addOkBtn("common/ok.png", kReviewWidth * 0.5f, kPopupButtonY, this,
+  popup->addOkBtn("common/ok.png", kReviewWidth * 0.5f, PopLayer::kButtonRowY, this,
                   callfunc_selector(PlayScene::onClick_GameReviewEnd));
   if (engine::Scale9Sprite* board = popup->getBoard()) {
     board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

@@ -293,6 +293,5 @@ enum LeaderBoardKind {
 // ---- the play scene's popups (pause questions, the review question)
 constexpr float kPopupCentreX = 240;
 constexpr float kPopupCentreY = 200;
-constexpr float kPopupButtonY = 65;
 
 }  // namespace selvo

@@ -1,6 +1,7 @@
 #include "screens/Logo.h"
 
 #include "core/AppManager.h"
+#include "core/DesignArea.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -13,12 +14,7 @@
 
 namespace selvo {
 
-namespace {
-
-constexpr float kDesignWidth = 480;
-constexpr float kDesignHeight = 800;
-
-}  // namespace
+namespace {}  // namespace
 
 engine::Scene* Logo::scene() {
   engine::Scene* scene = engine::Scene::create();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppManager.h"
+#include "core/DesignArea.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Repeat.h"
 #include "engine/action/Sequence.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
-constexpr float kDesignWidth = 480;
-constexpr float kDesignHeight = 800;
+using selvo::kDesignHeight;
+using selvo::kDesignWidth;
+
 constexpr engine::Color3B kSelectedTint{125, 147, 185};
 constexpr uint8_t kInstalledOpacity = 75;
 constexpr float kPulseScale = 1.03f;

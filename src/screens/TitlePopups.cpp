@@ -1,11 +1,12 @@
-// The title's popups and key handling: the quit question with its more-games button,
-// the one-time version check, the cross-promotion popups and the service's messages.
+// The title's popups: the one-time version check, the cross-promotion popups and the
+// service's messages.
 #include <json/json.h>
 
 #include <algorithm>
 
 #include "config/VarList.h"
 #include "core/AppManager.h"
+#include "core/DesignArea.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -20,16 +21,9 @@ namespace selvo {
 
 namespace {
 
-constexpr float kQuitWidthExtra = 50;
-constexpr float kPopButtonY = 65;
-constexpr float kQuitButtonSpread = 45;
-constexpr float kQuitMessageY = 0.65f;
-constexpr float kQuitBoardY = 200;
 constexpr float kCrossPopSize = 480;
 constexpr uint8_t kCrossLayerOpacity = 204;
 constexpr float kCrossMessageY = 0.3f;
-constexpr float kScreenWidth = 480;
-constexpr float kScreenHeight = 800;
 
 std::string withLineBreaks(std::string text) {
   std::replace(text.begin(), text.end(), '|', '\n');
@@ -58,71 +52,6 @@ void sendCrossReport(const char* event, const char* key, const std::string& pack
 }
 
 }  // namespace
-
-void TitleScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
-  KvLayer::onKeyReleased(key, event);
-  if (key != engine::KeyCode::KEY_BACK) return;
-  if (!isKeyInputEnabled() || !m_titleRunning || m_sideMoving || m_quitShown) return;
-  if (m_sideOpen)
-    hideGplus();
-  else if (m_optionShown)
-    hideOption();
-  else
-    showQuitQuestion();
-}
-
-void TitleScene::showQuitQuestion() {
-  PopLayer* popup = PopLayer::create();
-  if (!popup) return;
-  popup->hide_Back_Btn();
-  host::showMidAd(0);
-  host::hideAd();
-  m_quitShown = true;
-  AppManager* app = AppManager::sharedAppManager();
-  popup->setMessage(withLineBreaks(app->getstringDataStr("quitMessage")));
-  popup->setPopSize(PopLayer::kDefaultWidth + kQuitWidthExtra, PopLayer::kDefaultHeight);
-  const float width = popup->getPopWidth();
-  popup->addYesBtn("common/yes.png", width * 0.75f + kQuitButtonSpread, kPopButtonY, this,
-                   callfunc_selector(TitleScene::OnClick_Quit_End));
-  popup->addNoBtn("common/no.png", width * 0.25f - kQuitButtonSpread, kPopButtonY, this,
-                  callfunc_selector(TitleScene::OnClick_Quit_Cancel));
-  popup->setMessagePositionY(kQuitMessageY);
-  if (engine::Scale9Sprite* board = popup->getBoard()) {
-    board->setAnchorPoint({0.5f, 0.5f});
-    board->setPosition(kScreenWidth / 2, kQuitBoardY);
-    if (TouchSprite* more = TouchSprite::create("title/more.png", nullptr, nullptr, this,
-                                                click_selector(TitleScene::onClick_MoreQuit))) {
-      more->setSelectedImageAutoCreate();
-      more->setPosition(width / 2, kPopButtonY);
-      board->addChild(more);
-    }
-  }
-  addLayer(popup, true, 0);
-  app->playSoundEffect("POP_WARN");
-}
-
-void TitleScene::OnClick_Quit_End() {
-  m_quitShown = false;
-  engine::Director::getInstance()->end();
-}
-
-void TitleScene::OnClick_Quit_Cancel() {
-  m_quitShown = false;
-  host::hideMidAd();
-  host::showAd(0);
-  showPlusButton(true);
-}
-
-bool TitleScene::onClick_MoreQuit(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int,
-                                  bool inside) {
-  // The title's input is off under the question, so it is not tested here.
-  if (m_sideOpen || m_sideMoving || m_optionShown) return false;
-  if (id != CLICK_EVENT_ENDED || !inside) return true;
-  AppManager::sharedAppManager()->playSoundEffect("BTN_CLICK");
-  host::sendTrackerInfo("TITLE", "MAINMENU", "SELECT", "END_CALLSHOP", 1);
-  openMoreGames();
-  return true;
-}
 
 void TitleScene::checkVarVersion() {
   VarList* vars = VarList::getInstance();
@@ -173,10 +102,10 @@ void TitleScene::checkPopUpProcess() {
     popup->setMessagePositionY(kCrossMessageY);
     engine::Scale9Sprite* board = popup->getBoard();
     board->setAnchorPoint({0.5f, 0.5f});
-    board->setPosition(kScreenWidth / 2, kScreenHeight / 2);
+    board->setPosition(kDesignWidth / 2, kDesignHeight / 2);
     board->setOpacity(0);
     const engine::Size size = probe->getContentSize();
-    const float scale = std::min(kScreenHeight / size.height, kScreenWidth / size.width);
+    const float scale = std::min(kDesignHeight / size.height, kDesignWidth / size.width);
     const float width = size.width * scale;
     const float height = size.height * scale;
     popup->setPopSize(width, height);
@@ -211,7 +140,8 @@ void TitleScene::showPopupWithOk(const std::string& text) {
   if (!popup) return;
   popup->hide_Back_Btn();
   popup->setMessage(withLineBreaks(text));
-  popup->addOkBtn("common/ok.png", popup->getPopWidth() * 0.5f, kPopButtonY, nullptr, nullptr);
+  popup->addOkBtn("common/ok.png", popup->getPopWidth() * 0.5f, PopLayer::kButtonRowY, nullptr,
+                  nullptr);
   addLayer(popup, true, 0);
   AppManager::sharedAppManager()->playSoundEffect("POP_WARN");
 }

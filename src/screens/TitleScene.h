@@ -55,7 +55,6 @@ class TitleScene : public KvLayer, public KvPlayGameListener {
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
   void onExitTransitionDidStart() override;
-  void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
   // Main buttons.
   bool onClick_Single1(engine::Ref*, engine::Touch*, tagCLICK_EVENT_ID id, int, bool inside);
@@ -98,7 +97,8 @@ class TitleScene : public KvLayer, public KvPlayGameListener {
   void showOption();
   void hideOption();
 
-  // Quit question.
+  // The back key and the quit question (TitleBackKey.cpp).
+  void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
   void showQuitQuestion();
   void OnClick_Quit_End();
   void OnClick_Quit_Cancel();

@@ -1,6 +1,7 @@
 // The title's side panel: the dim cover behind it, its play-game items, the slide in
 // and out, and the drag that lets a quick flick to the right close it.
 #include "core/AppManager.h"
+#include "core/DesignArea.h"
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Sequence.h"
@@ -14,8 +15,6 @@ namespace selvo {
 
 namespace {
 
-constexpr float kDesignWidth = 480;
-constexpr float kDesignHeight = 800;
 constexpr uint8_t kDimOpacity = 96;
 constexpr float kItemX = 170;
 constexpr uint8_t kItemDisabledOpacity = 128;

@@ -34,6 +34,8 @@ class PopLayer : public KvLayer {
  public:
   static constexpr float kDefaultWidth = 400;
   static constexpr float kDefaultHeight = 280;
+  // The row the buttons sit on, from the board's bottom edge.
+  static constexpr float kButtonRowY = 65;
 
   static PopLayer* create();
   bool init() override;
