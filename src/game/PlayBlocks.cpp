@@ -19,8 +19,6 @@ namespace selvo {
 
 namespace {
 
-constexpr int kColumns = stagefile::kGridColumns;
-
 constexpr const char* kGreyFrames[] = {"game/block_gray000.png", "game/block_gray001.png",
                                        "game/block_gray002.png"};
 constexpr const char* kBlackFrames[] = {"game/block_black00.png", "game/block_black01.png",
@@ -54,9 +52,9 @@ std::string fallbackRecord() {
   constexpr int kRows = 11;
   std::string triples;
   for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column)
+    for (int column = 0; column < stagefile::kGridColumns; ++column)
       triples += triple(row < 2 ? stagefile::kFixedCode : row - 1, column, row);
-  return "0|" + std::to_string(kRows * kColumns) + "|" + triples;
+  return "0|" + std::to_string(kRows * stagefile::kGridColumns) + "|" + triples;
 }
 
 std::string layoutRecord(int index) {

@@ -13,8 +13,6 @@ namespace selvo {
 
 namespace {
 
-constexpr int kColumns = stagefile::kGridColumns;
-
 void shiftDown(BodyList& blocks, float metres, int rows, int* lowest) {
   for (b2Body* body : blocks) {
     const b2Vec2 p(body->GetPosition().x, body->GetPosition().y - metres);
@@ -33,7 +31,7 @@ void shiftDown(BodyList& blocks, float metres, int rows, int* lowest) {
 
 void PlayScene::addBlockLine(int n) {
   if (n < 1) return;
-  const int rows = (n - 1) / kColumns + 1;
+  const int rows = (n - 1) / stagefile::kGridColumns + 1;
   const float shift = rows * kRowPitch * kMetresPerPoint;
   int lowest = kSurvivalLowestStart;
   shiftDown(*m_blockList, shift, rows, &lowest);
@@ -43,7 +41,7 @@ void PlayScene::addBlockLine(int n) {
     return;
   }
   for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < stagefile::kGridColumns; ++column) {
       const int code = static_cast<int>(kvutils::rand() % kSurvivalCodeChoices) + 1;
       addBlockBox(code, stagefile::hitPointsOf(code), column, row, kBlockHalfWidth,
                   kBlockHalfHeight);

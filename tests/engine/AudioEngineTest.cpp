@@ -10,7 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/SilentAudioBackend.h"
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using engine::AudioBackend;
 using engine::AudioEngine;

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/platform/FileUtils.h"
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using engine::FileUtils;
 using engine::Value;

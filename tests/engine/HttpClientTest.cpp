@@ -13,7 +13,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using engine::Director;
 using engine::HttpClient;

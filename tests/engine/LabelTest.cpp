@@ -17,7 +17,7 @@
 #include "engine/scene/SystemTextRenderer.h"
 #include "tests/engine/DrawRecorder.h"
 #include "tests/engine/RenderProbe.h"
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using engine::AffineTransform;
 using engine::BitmapFont;

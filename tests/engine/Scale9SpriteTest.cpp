@@ -8,7 +8,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "tests/engine/RenderProbe.h"
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using engine::AffineTransform;
 using engine::Color4B;

@@ -5,7 +5,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 
 using engine::FileUtils;
 using engine::UserDefault;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/TemporaryDirectory.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/tree/IncludeGraph.h"
 
 namespace {
