@@ -12,15 +12,19 @@
 // the removals after a step), PlayItems.cpp, PlayItemDrops.cpp (which item a block drops),
 // PlayPowerUps.cpp, PlayStateMachine.cpp, StageStars.cpp (when a stage earns its stars),
 // PlayStageClear.cpp (what a cleared stage saves), PlayLayout.cpp, PlayHud.cpp,
-// PlayReview.cpp, PlaySurvivalWall.cpp (when the survival wall moves) and
-// PlayBattleSeams.cpp (the battle's hooks).
+// PlayReview.cpp, PlaySurvivalWall.cpp (when the survival wall moves), and the battle:
+// PlayBattleMessages.cpp, PlayBattleMirror.cpp (the opponent's half), PlayBattleHealth.cpp
+// (ping, give-up, rematch, room events), PlayBattleCourse.cpp (set-up, result, counting)
+// and PlayBattleHud.cpp.
 #pragma once
 
 #include <box2d/box2d.h>
 
 #include <cassert>
+#include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "battle/KvPlayGameListener.h"
 #include "game/GameState.h"
@@ -282,14 +286,64 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   // once blocks come too low.
   void checkSurvivalLines();
 
-  // ---- battle hooks (PlayBattleSeams.cpp): the battle fills these in.
+  // ---- battle messages (PlayBattleMessages.cpp): what the two sides send each other.
+  // The set-up message "msg_main_init" of the first player, with the layout index.
+  void sendMsg_initGame(int layoutIndex);
+  // The other side's answer "msg_main_init_ack".
+  void sendMsg_initGameEnd();
   // The play report "msg_main_trunend": tick is the sender's 0.1 s tick; kind 0 reports a
   // block (column, row, hit points left), kind 1 the ball; ballMoving: the ball is in
   // flight; ballLost: it has just been lost.
   void sendMsg_TurnEnd(bool reliable, int tick, int kind, int column, int row, int hitPoints,
                        bool ballMoving, bool ballLost);
-  // Removes the opponent's mirrored blocks.
-  void removeAllOppBlock();
+  void sendMsg_TurnEnd_ACk();
+  // "msg_main_end": this side cleared its blocks first.
+  void sendMsg_GameEnd(int result);
+  void sendMsg_Pause();
+  void sendMsg_Resume();
+  void sendMsg_TimeOver();
+  // Every in-room message of the opponent, dispatched by its "command".
+  void onMessage(std::string text) override;
+
+  // ---- opponent mirror (PlayBattleMirror.cpp): the opponent's paddle, ball and blocks as
+  // sprites without bodies, turned by 180 degrees into the upper half.
+  bool addOppBar(float x, float y, float halfWidth, float halfHeight);
+  bool addOppBall(float x, float y, float radius);
+  bool addOppBlockBox(int code, int hitPoints, int column, int row, float halfWidth,
+                      float halfHeight);
+  // The opponent's block at (column, row) now has hitPoints (0: it is gone).
+  void changeOppBlockBox(int column, int row, int hitPoints);
+  void removeAllOppBlockBox();
+  // The buffer consumer: one buffered position report applied per 0.1 s tick.
+  void syncBodyPos_OppBuffer();
+  // The waiting layer's timer: hidden for a moment in a long silence.
+  void hideWaitingLayer(float dt);
+  // Rewrites the battle HUD's four win and lose counts from the two player records.
+  void batttle_winlose_reset();
+
+  // ---- connection health, give-up and rematch (PlayBattleHealth.cpp)
+  // The ping timer, every 5 s.
+  void pingTick(float dt);
+  void sendPingMessage();
+  void sendPingAckMessage();
+  void onPingErrorEndYesClicked();
+  void onPingErrorEndNoClicked();
+  // "msg_main_giveup".
+  void sendGiveup();
+  // The opponent gave up (or, with the result shown, sends this side back to the title).
+  void setGiveup(bool on);
+  // "msg_main_retry".
+  void sendRetry();
+  // The opponent asked for a rematch.
+  void setOppRetry(bool on);
+  // Waits, every 0.1 s, until both sides asked for the rematch of an ended game.
+  void setOppRetryCheckTimer(float dt);
+  // The room events of the host ("disconroom", "oppout", "myoutend").
+  void onSetData(std::string text) override;
+  void onError(std::string message) override;
+  void onErrorEndClicked();
+  // An invitation came in while playing: no exit ad when the scene leaves.
+  void onInvited() override;
 
   // ---- access for the rules, the tests and the bot
   GameData* getGameData() const { return m_gameData; }
@@ -355,11 +409,22 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   // counted). True when this hit broke it.
   bool finishBlockHit(b2Body* block, BLOCKDATA& record);
 
-  // The play reports of the field's events (PlayBattleSeams.cpp).
+  // The play reports of the field's events (PlayBattleMessages.cpp).
   void reportBlockHit(const BLOCKDATA& block, int hitPointsLeft);
   void reportFixedBlockHit(const BLOCKDATA& block);
   void reportBallLost();
   void reportNewBall();
+
+  // Battle parts of the game's course (PlayBattleCourse.cpp): the set-up at state 0, the
+  // result at state 14 with its counting, giving up, leaving to the title once.
+  void battleStateInit();
+  void battleResult();
+  // The local player gives up a running game (background, the pause layer's retry).
+  void giveUpRunningGame();
+  // Back to the title with a fade, once (the leaving flag).
+  void leaveToTitle(float fadeSeconds);
+  // The battle HUD: names, flags, backdrops, counts, signal indicator (PlayBattleHud.cpp).
+  void buildBattleHud();
 
   // Layout builders (PlayLayout.cpp).
   void buildBackground();
@@ -385,8 +450,35 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   // The stage index of the game on the field: m_stageIdx when the scene was made, then
   // what loadStageData last built.
   int m_playedStageIndex = 0;
-  // The sender's tick of the play reports; the battle raises it every 0.1 s.
+  // The sender's tick of the play reports: 0.1 s ticks counted by this side in a battle
+  // game in state 5 or 7; never reset by a rematch.
   int m_tick = 0;
+
+  // Opponent mirror.
+  engine::Node* m_oppBar = nullptr;
+  engine::Sprite* m_oppBall = nullptr;
+  std::list<engine::Sprite*> m_oppBlocks;
+  // Raw texts of the opponent's position reports not yet applied.
+  std::list<std::string> m_oppMessages;
+  int m_lastAppliedTick = 0;
+  bool m_bufferStarted = false;
+  int m_emptyTicks = 0;
+  float m_tickAccumulator = 0;
+
+  // Connection health.
+  bool m_ackReceived = true;
+  int m_unansweredPings = 0;
+  int m_signalLevel = 4;
+  int64_t m_pingSentAt = 0;
+  bool m_myLeaveDone = false;
+  bool m_oppLeft = false;
+
+  // Battle HUD.
+  TiledSprite* m_signalIndicator = nullptr;
+  engine::Label* m_myNameLabel = nullptr;
+  engine::Label* m_oppNameLabel = nullptr;
+  // My wins, the opponent's wins, my losses, the opponent's losses.
+  engine::Label* m_countLabels[4] = {};
 
   b2Body* m_wallBody = nullptr;
   b2Fixture* m_wallFixture = nullptr;

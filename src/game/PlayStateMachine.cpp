@@ -259,7 +259,7 @@ void PlayScene::stopGame() {
   removeAllFixedBlockBody();
   removeAllItemBody();
   removeAllBulletBody();
-  removeAllOppBlock();
+  removeAllOppBlockBox();
   setBallFire(false);
   for (b2Body* block : *m_blockList)
     for (b2Fixture* f = block->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(false);

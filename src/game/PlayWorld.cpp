@@ -96,7 +96,7 @@ void PlayScene::selvo_world_destroy() {
     destroyBody(m_paddleBody);
     m_paddleBody = nullptr;
   }
-  removeAllOppBlock();
+  removeAllOppBlockBox();
   removeAllBallBody();
   removeAllBlockBody();
   removeAllFixedBlockBody();

@@ -37,6 +37,13 @@ void PlayScene::reportNewBall() {
 }
 
 void PlayScene::sendMsg_TurnEnd(bool, int, int, int, int, int, bool, bool) {}
-void PlayScene::removeAllOppBlock() {}
+void PlayScene::sendMsg_initGame(int) {}
+void PlayScene::sendMsg_initGameEnd() {}
+void PlayScene::sendMsg_TurnEnd_ACk() {}
+void PlayScene::sendMsg_GameEnd(int) {}
+void PlayScene::sendMsg_Pause() {}
+void PlayScene::sendMsg_Resume() {}
+void PlayScene::sendMsg_TimeOver() {}
+void PlayScene::onMessage(std::string) {}
 
 }  // namespace selvo

@@ -1,0 +1,7 @@
+#include "game/PlayScene.h"
+
+namespace selvo {
+
+void PlayScene::buildBattleHud() {}
+
+}  // namespace selvo
