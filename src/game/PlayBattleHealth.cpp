@@ -5,6 +5,8 @@ namespace selvo {
 void PlayScene::pingTick(float) {}
 void PlayScene::sendPingMessage() {}
 void PlayScene::sendPingAckMessage() {}
+void PlayScene::receivePingAck() {}
+void PlayScene::resumeFromOpponent() {}
 void PlayScene::onPingErrorEndYesClicked() {}
 void PlayScene::onPingErrorEndNoClicked() {}
 void PlayScene::sendGiveup() {}

@@ -326,6 +326,10 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void pingTick(float dt);
   void sendPingMessage();
   void sendPingAckMessage();
+  // "pingack" received: the signal level from the measured delay.
+  void receivePingAck();
+  // "msg_main_resume" received: the pause ends as the pause layer would end it.
+  void resumeFromOpponent();
   void onPingErrorEndYesClicked();
   void onPingErrorEndNoClicked();
   // "msg_main_giveup".
