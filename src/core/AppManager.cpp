@@ -5,14 +5,17 @@
 #include <ctime>
 #include <string>
 
+#include "battle/CloudSaveMerge.h"
 #include "battle/KvPlayGameMessage.h"
 #include "battle/PlayerDataInfo.h"
 #include "config/VarList.h"
+#include "core/util/JsonAccess.h"
 #include "core/util/kvutils.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Transition.h"
 #include "save/SaveData.h"
 
 namespace selvo {
@@ -44,6 +47,21 @@ void setInt(const char* key, int value) {
 }
 
 std::string achievementKey(int index) { return "USERACHIV" + std::to_string(index); }
+
+constexpr float kInviteSlideSeconds = 0.5f;
+
+std::string textOf(const Json::Value& object, const char* key) {
+  return json::getString(object, key).value_or("");
+}
+
+// The object a room text holds and the value of its naming key; false when the text is
+// not a JSON object.
+bool readRoomText(const std::string& text, const char* nameKey, Json::Value& object,
+                  std::string& name) {
+  if (!json::parse(text, object) || !object.isObject()) return false;
+  name = textOf(object, nameKey);
+  return true;
+}
 
 }  // namespace
 
@@ -210,7 +228,59 @@ void AppManager::gameMessageTimer(float dt) { m_playGame.gameMessageTimer(dt); }
 
 void AppManager::onLoginInvited() { loginInvited = true; }
 
-// Opening a title screen from other screens comes with the title screen itself.
-void AppManager::onInvited() { inviteReceived = true; }
+void AppManager::onInvited() {
+  inviteReceived = true;
+  if (titleActive || playActive) return;
+  engine::Director* director = engine::Director::getInstance();
+  if (!director->getRunningScene()) return;
+  if (engine::Scene* title = m_screenRoutes.title())
+    director->replaceScene(engine::TransitionSlideInR::create(kInviteSlideSeconds, title));
+}
+
+void AppManager::onMessage(std::string text) {
+  Json::Value message;
+  std::string command;
+  if (!readRoomText(text, "command", message, command)) return;
+  if (kvutils::iequals(command, "sendmydata")) {
+    // The name is the room's, from "setopp".
+    m_oppPlayerData->realname = textOf(message, "realname");
+    m_oppPlayerData->id = textOf(message, "id");
+    m_oppPlayerData->parid = textOf(message, "parid");
+  } else if (kvutils::iequals(command, "sendsavedata")) {
+    m_oppPlayerData->win = json::getInt(message, "win", 0);
+    m_oppPlayerData->lose = json::getInt(message, "lose", 0);
+  }
+}
+
+void AppManager::onSetData(std::string text) {
+  Json::Value data;
+  std::string command;
+  if (!readRoomText(text, "setdatacom", data, command)) return;
+  if (kvutils::iequals(command, "setmy")) {
+    m_myPlayerData->realname = textOf(data, "realname");
+    m_myPlayerData->name = textOf(data, "name");
+    m_myPlayerData->id = textOf(data, "id");
+    m_myPlayerData->parid = textOf(data, "parid");
+    m_myPlayerData->country = VarList::getInstance()->getSVR_VAR_Country();
+  } else if (kvutils::iequals(command, "setopp")) {
+    m_oppPlayerData->name = textOf(data, "name");
+    sendMyWinLose();
+  } else if (kvutils::iequals(command, "checksavedata")) {
+    mergeCloudSaveData(textOf(data, "value"));
+  }
+}
+
+void AppManager::mergeCloudSaveData(const std::string& value) {
+  Json::Value cloud;
+  if (!json::parse(value, cloud)) return;
+  // With the cloud reset set, the local record wins outright.
+  if (!getCloudRest() && mergeCloudSave(*saveData, cloud)) {
+    saveSaveData();
+    m_myPlayerData->win = saveData->getWin();
+    m_myPlayerData->draw = saveData->getDraw();
+    m_myPlayerData->lose = saveData->getLose();
+  }
+  setMyWinLose();
+}
 
 }  // namespace selvo

@@ -95,7 +95,13 @@ class AppManager : public engine::Ref, public KvPlayGameListener {
   PlayGameBridge& playGame() { return m_playGame; }
 
   void onLoginInvited() override;
+  // Remembers the invitation; on a screen other than the title or the play scene, opens
+  // a new title screen, which takes the same event in the same dispatch.
   void onInvited() override;
+  // The opponent's identity and battle record.
+  void onMessage(std::string text) override;
+  // The room's reports of both players, and the cloud copy of the save record.
+  void onSetData(std::string text) override;
 
   KvLayer* getMainLayer() const { return m_mainLayer; }
   void setMainLayer(KvLayer* layer) { m_mainLayer = layer; }
@@ -116,6 +122,10 @@ class AppManager : public engine::Ref, public KvPlayGameListener {
  private:
   AppManager();
   ~AppManager() override;
+
+  // Folds the cloud copy (a save record as JSON text) into the local record and hands
+  // the result back to the host.
+  void mergeCloudSaveData(const std::string& value);
 
   KvLayer* m_mainLayer = nullptr;
   PlayerDataInfo* m_myPlayerData = nullptr;

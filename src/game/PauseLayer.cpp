@@ -138,7 +138,7 @@ void PauseLayer::popCancel() {
 void PauseLayer::OnClick_Hide_End() {
   PlayScene* owner = m_owner;
   if (!owner) return;
-  // The battle cancels its pause check here.
+  // Ending the pause also cancels the battle's pause limit.
   if (owner->getGameData()->gameState == GAME_ST_PAUSE) owner->setPaues(false);
   if (getParent() == owner) owner->removeLayer(this);
 }
@@ -151,12 +151,28 @@ void PauseLayer::gameRetry() {
   owner->unschedule(schedule_selector(PlayScene::changeGameSt));
   owner->hideOverlayPanels();
   OnClick_Hide_End();
-  // A battle stops the game and gives up instead.
-  if (owner->getGameData()->gameMode == GameData::kModeBattle) return;
+  GameData& game = *owner->getGameData();
+  if (game.gameMode == GameData::kModeBattle) {
+    // A decided game only goes on to its result, whose pending step was cancelled above.
+    if (game.ended)
+      game.stateChanged = true;
+    else
+      owner->giveUpRunningGame();
+    return;
+  }
   owner->stopGame();
   owner->resetGame();
-  owner->getGameData()->initLife();
-  owner->getGameData()->win = false;
+  game.initLife();
+  game.win = false;
+}
+
+void PauseLayer::pauseCheckTimer(float) {
+  PlayScene* owner = m_owner;
+  if (!owner || owner->getGameData()->gameMode != GameData::kModeBattle) return;
+  host::toast(AppManager::sharedAppManager()->getstringDataStr("pausegametimeerror").c_str());
+  PlayScene::requestLeaveMatch();
+  owner->setInputEnabled(false);
+  owner->leaveToTitle(kQuitFadeSeconds);
 }
 
 }  // namespace selvo

@@ -31,6 +31,9 @@ class PauseLayer : public KvLayer {
   void popCancel();
   void OnClick_Hide_End();
   void gameRetry();
+  // The battle's pause limit: one shot, scheduled when a battle pauses and cancelled when
+  // the pause ends; firing, it leaves the match.
+  void pauseCheckTimer(float dt);
 
  protected:
   PauseLayer() = default;

@@ -88,6 +88,7 @@ void PlayScene::onBulletBodyCollide(b2Body* bullet, b2Body* block, bool hit) {
   const int before = record->hitPoints;
   record->hitPoints -= 1;
   playHitSound(*record, before);
+  if (m_gamemode == GameData::kModeBattle) reportBlockHit(*record, std::max(record->hitPoints, 0));
   if (!finishBlockHit(block, *record)) return;
   if (m_gamemode != GameData::kModeBattle)
     record->score = record->initialHitPoints * kScorePerHitPoint;

@@ -5,26 +5,18 @@
 
 #include "battle/GameData.h"
 #include "core/util/kvutils.h"
-#include "engine/action/Animation.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/BlockSprites.h"
 #include "game/FieldBodies.h"
 #include "game/PlayScene.h"
 #include "game/StageData.h"
 #include "game/StageFormat.h"
-#include "ui/TiledSprite.h"
 
 namespace selvo {
 
 namespace {
-
-constexpr const char* kGreyFrames[] = {"game/block_gray000.png", "game/block_gray001.png",
-                                       "game/block_gray002.png"};
-constexpr const char* kBlackFrames[] = {"game/block_black00.png", "game/block_black01.png",
-                                        "game/block_black02.png", "game/block_black03.png",
-                                        "game/block_black04.png"};
-constexpr float kBlackFrameSeconds = 0.07f;
 
 // The battle layouts, grid rows 13 onwards: each string holds the codes of columns
 // 0..10, "." an empty cell; an empty string is an empty row.
@@ -96,46 +88,6 @@ int cellIndex(float value) {
   return static_cast<int>(std::clamp(value, -kLimit, kLimit));
 }
 
-// A block whose image cannot be loaded still gets a sprite to carry its record.
-engine::Sprite* blockSprite(int code) {
-  engine::Sprite* sprite = nullptr;
-  if (code == stagefile::kGreyCode) {
-    sprite = TiledSprite::createWithFiles({kGreyFrames[0], kGreyFrames[1], kGreyFrames[2]});
-  } else if (code >= 0 && code < kBlockLookCount) {
-    sprite = TiledSprite::createWithFiles({kBlockLooks[code].image});
-  } else {
-    sprite = TiledSprite::createWithFiles({kGreyFrames[0]});
-  }
-  return sprite ? sprite : engine::Sprite::create();
-}
-
-std::unique_ptr<BLOCKDATA> blockRecord(int kind, int code, int hitPoints, int column, int row,
-                                       float halfWidth, float halfHeight) {
-  auto record = std::make_unique<BLOCKDATA>();
-  record->kind = kind;
-  record->hitPoints = hitPoints;
-  record->initialHitPoints = hitPoints;
-  record->x = cellX(column);
-  record->y = cellY(row);
-  record->width = 2 * halfWidth;
-  record->height = 2 * halfHeight;
-  record->alive = 1;
-  record->code = code;
-  record->column = column;
-  record->row = row;
-  return record;
-}
-
-engine::Animation* blackHitAnimation() {
-  engine::Animation* animation = engine::Animation::create();
-  if (!animation) return nullptr;
-  for (const char* frame : kBlackFrames) animation->addSpriteFrameWithFile(frame);
-  animation->setDelayPerUnit(kBlackFrameSeconds);
-  animation->setRestoreOriginalFrame(true);
-  animation->retain();
-  return animation;
-}
-
 }  // namespace
 
 bool PlayScene::loadStageData(int stageIndex) {
@@ -198,12 +150,10 @@ bool PlayScene::addBlockBox(int code, int hitPoints, int column, int row, float 
   if (!body) return false;
   m_blockList->push_back(body);
 
-  engine::Sprite* sprite = blockSprite(code);
-  if (sprite) {
-    if (auto* tiled = dynamic_cast<TiledSprite*>(sprite)) tiled->setTileIndex(0);
-    placeSprite(sprite, x, y, 2 * halfWidth, 2 * halfHeight);
-  }
-  auto record = blockRecord(kBlockBreakable, code, hitPoints, column, row, halfWidth, halfHeight);
+  engine::Sprite* sprite = createBlockSprite(code);
+  if (sprite) placeSprite(sprite, x, y, 2 * halfWidth, 2 * halfHeight);
+  auto record =
+      makeBlockRecord(kBlockBreakable, code, hitPoints, column, row, halfWidth, halfHeight);
   record->score = kBlockScore;
   return attachSprite(body, m_blockList.get(), sprite, std::move(record), fieldLayer());
 }
@@ -217,13 +167,12 @@ bool PlayScene::addFixedBlockBox(int code, int hitPoints, int column, int row, f
   m_fixedBlockList->push_back(body);
 
   const bool black = code == stagefile::kFixedCode;
-  engine::Sprite* sprite = black ? engine::Sprite::create(kBlackFrames[0]) : blockSprite(code);
-  if (!sprite) sprite = engine::Sprite::create();
+  engine::Sprite* sprite = createBlockSprite(code);
   if (sprite) placeSprite(sprite, x, y, 2 * halfWidth, 2 * halfHeight);
-  auto record = blockRecord(black ? kBlockFixed : kBlockBreakable, code, hitPoints, column, row,
-                            halfWidth, halfHeight);
+  auto record = makeBlockRecord(black ? kBlockFixed : kBlockBreakable, code, hitPoints, column, row,
+                                halfWidth, halfHeight);
   record->score = 0;
-  record->animation = black ? blackHitAnimation() : nullptr;
+  record->animation = black ? createBlackHitAnimation() : nullptr;
   return attachSprite(body, m_fixedBlockList.get(), sprite, std::move(record), fieldLayer());
 }
 

@@ -154,7 +154,10 @@ void PlayScene::buildHud() {
   m_hudPlate = addSprite(m_topBar, battle ? "game/ui_multi.png" : "game/ui_stage.png", kHudPlate);
   m_pauseButton = addButton(m_buttonLayer, "game/button_pouse.png", kPauseButton, this,
                             click_selector(PlayScene::OnClick_Pause));
-  if (battle) return;  // the battle adds its names, flags, counts and ping indicator
+  if (battle) {
+    buildBattleHud();
+    return;
+  }
 
   engine::Sprite* plate = m_hudPlate;
   if (m_gamemode == GameData::kModeStage) {
@@ -303,8 +306,9 @@ void PlayScene::showEffectLayer(int kind, int arg) {
   showNode(m_menuButton, true);
   showNode(m_shareButton, kind == kEffectSurvivalResult || kind == kEffectStageClear);
   showNode(m_nextButton, kind == kEffectStageClear);
-  // The battle hides retry once a side has left the match.
-  showNode(m_retryButton, kind != kEffectStageClear);
+  // The battle offers a rematch only while both sides are still in the match.
+  const bool bothInMatch = !m_oppLeft && !m_myLeaveDone;
+  showNode(m_retryButton, kind == kEffectBattleResult ? bothInMatch : kind != kEffectStageClear);
 
   int titleFrame = kTitleResult;
   switch (kind) {

@@ -27,6 +27,12 @@ const char* trackerLabel(int mode) {
   }
 }
 
+bool anotherPlaySceneListens(const AppManager& manager) {
+  for (KvPlayGameListener* listener : manager.getKvPlayGameListener())
+    if (dynamic_cast<PlayScene*>(listener)) return true;
+  return false;
+}
+
 }  // namespace
 
 PlayScene::PlayScene() {
@@ -36,7 +42,9 @@ PlayScene::PlayScene() {
   m_gameData->init();
   AppManager* manager = AppManager::sharedAppManager();
   m_gameData->myInfo->setUserInfo(manager->getMyPlayerData());
-  if (m_gamemode != GameData::kModeBattle) {
+  if (m_gamemode == GameData::kModeBattle) {
+    m_gameData->oppInfo->setUserInfo(manager->getOppPlayerData());
+  } else {
     m_gameData->oppInfo->name = "Computer";
     m_gameData->oppInfo->id = "com";
   }
@@ -45,9 +53,14 @@ PlayScene::PlayScene() {
 }
 
 PlayScene::~PlayScene() {
+  AppManager* manager = AppManager::existingAppManager();
+  if (manager && m_gamemode == GameData::kModeBattle) {
+    // Leaving a running battle loses it.
+    if (m_gameData->inProgress) countBattleOutcome(false);
+    requestLeaveMatch();
+  }
   unscheduleAllCallbacks();
-  if (AppManager* manager = AppManager::existingAppManager())
-    manager->playGame().dispatchHeld = false;
+  if (manager) manager->playGame().dispatchHeld = false;
   engine::safeRelease(m_pauseLayer);
   selvo_world_destroy();
   delete m_gameData;
@@ -90,7 +103,14 @@ bool PlayScene::init() {
   }
   hideOverlayPanels();
   scheduleUpdate();
+  if (m_gamemode == GameData::kModeBattle)
+    schedule(schedule_selector(PlayScene::pingTick), kPingSeconds);
   host::sendTrackerScreenInfo("PLAY");
+  if (m_gamemode == GameData::kModeBattle) {
+    addOppBar(kPaddleHomeX - kSpawnShiftX, kOppPaddleY, kNormalPaddleShape.halfWidth,
+              kPaddleHalfHeight);
+    addOppBall(kBallSpawnX, mirrorBallY(kBallHomeY), kBallRadius);
+  }
   initGame();
   selvo_world_init();
   player_data_refresh();
@@ -112,9 +132,13 @@ void PlayScene::onExitTransitionDidStart() {
   manager->stopBackgroundTrack();
   host::hideAd();
   host::hideMidAd();
-  if (m_gamemode != GameData::kModeBattle && manager->getReviewPlayCnt() > 0) host::showFullAd();
+  // An invitation is answered from the title, without an ad in between.
+  if (m_gamemode != GameData::kModeBattle && !m_gameData->invited &&
+      manager->getReviewPlayCnt() > 0)
+    host::showFullAd();
   manager->removeKvPlayGameListener(this);
-  manager->playActive = false;
+  // A play scene that replaces this one has registered already: one still exists.
+  manager->playActive = anotherPlaySceneListens(*manager);
   manager->setMainLayer(nullptr);
 }
 

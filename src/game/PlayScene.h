@@ -34,6 +34,10 @@
 #include "ui/ClickEvent.h"
 #include "ui/KvLayer.h"
 
+namespace Json {
+class Value;
+}
+
 namespace engine {
 class Label;
 class Layer;
@@ -266,6 +270,8 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
     return i >= 0 && i < 3 ? m_resultStars[i] : nullptr;
   }
   engine::Sprite* getNewMarker() const { return m_newMarker; }
+  // The level the battle's signal indicator shows, 0..4.
+  int getSignalLevel() const { return m_signalLevel; }
 
   // ---- review, achievements, leaderboards (PlayReview.cpp)
   // kind is a LeaderBoardKind (PlayTuning.h).
@@ -320,6 +326,19 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void hideWaitingLayer(float dt);
   // Rewrites the battle HUD's four win and lose counts from the two player records.
   void batttle_winlose_reset();
+  // The mirror and the battle HUD, for the tests.
+  engine::Node* getOppBar() const { return m_oppBar; }
+  engine::Sprite* getOppBall() const { return m_oppBall; }
+  const std::list<engine::Sprite*>& getOppBlocks() const { return m_oppBlocks; }
+  std::size_t getOppMessageCount() const { return m_oppMessages.size(); }
+  int getTick() const { return m_tick; }
+  int getLastAppliedTick() const { return m_lastAppliedTick; }
+  bool isBufferStarted() const { return m_bufferStarted; }
+  // 0 my wins, 1 the opponent's wins, 2 my losses, 3 the opponent's losses.
+  engine::Label* getCountLabel(int i) const { return i >= 0 && i < 4 ? m_countLabels[i] : nullptr; }
+  engine::Label* getOppNameLabel() const { return m_oppNameLabel; }
+  engine::Label* getMyNameLabel() const { return m_myNameLabel; }
+  TiledSprite* getSignalIndicator() const { return m_signalIndicator; }
 
   // ---- connection health, give-up and rematch (PlayBattleHealth.cpp)
   // The ping timer, every 5 s.
@@ -418,15 +437,34 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void reportFixedBlockHit(const BLOCKDATA& block);
   void reportBallLost();
   void reportNewBall();
+  // The position report of each 0.1 s tick of play.
+  void reportTick();
+  // The receipts of the opponent's set-up (withLayout: the first player's, which names the
+  // layout), play report and game end (PlayBattleMessages.cpp).
+  void receiveSetup(const Json::Value& message, bool withLayout);
+  void receivePlayReport(const Json::Value& message, const std::string& text);
+  void receiveGameEnd();
+  // The opponent's paddle and ball put at once where a report in the opponent's own
+  // screen coordinates places them, the ball shown or hidden (PlayBattleMirror.cpp).
+  void placeOppSprites(float paddleX, float ballX, float ballY, bool ballShown);
 
   // Battle parts of the game's course (PlayBattleCourse.cpp): the set-up at state 0, the
-  // result at state 14 with its counting, giving up, leaving to the title once.
+  // result at state 14 with its counting, giving up, leaving the match.
   void battleStateInit();
   void battleResult();
+  // A decided battle game into the save record and both copies of my record, saved and
+  // handed to the cloud save.
+  void countBattleOutcome(bool win);
   // The local player gives up a running game (background, the pause layer's retry).
   void giveUpRunningGame();
-  // Back to the title with a fade, once (the leaving flag).
+  // Back to the title with a fade, once (the leaving flag); PlayStateMachine.cpp.
   void leaveToTitle(float fadeSeconds);
+  // Tells the host to leave the room.
+  static void requestLeaveMatch();
+  // A room message without fields, sent reliably (PlayBattleHealth.cpp).
+  static void sendRoomCommand(const char* command);
+  // Both sides asked for a rematch: a new game on the same scene (PlayBattleHealth.cpp).
+  void startRematch();
   // The battle HUD: names, flags, backdrops, counts, signal indicator (PlayBattleHud.cpp).
   void buildBattleHud();
 

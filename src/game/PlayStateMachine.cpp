@@ -82,14 +82,10 @@ void addBallOnPaddle(PlayScene& scene) {
   scene.addBall(x - kSpawnShiftX, y + kHeldBallLift, kBallRadius);
 }
 
-void goToTitle(float fadeSeconds) {
-  engine::Scene* title = AppManager::sharedAppManager()->screenRoutes().title();
-  if (!title) return;
-  if (engine::TransitionFade* fade = engine::TransitionFade::create(fadeSeconds, title))
-    engine::Director::getInstance()->replaceScene(fade);
-  else
-    engine::Director::getInstance()->replaceScene(title);
-}
+// The rematch request's toast.
+const char* const kWaitForRematch = "Wait for other players.";
+// "msg_main_end" carries a result that is always 0.
+constexpr int kGameEndResult = 0;
 
 }  // namespace
 
@@ -109,9 +105,11 @@ void PlayScene::checkGameSt() {
   switch (game.gameState) {
     case GAME_ST_INIT:
       hideOverlayPanels();
-      // The battle places the opponent's paddle and ball here and, on the first player's
-      // side, sends the set-up message; READY then starts it.
-      if (isSingleMode(m_gamemode)) setGameState(GAME_ST_START);
+      // A battle starts from READY, once the set-up messages have been exchanged.
+      if (isSingleMode(m_gamemode))
+        setGameState(GAME_ST_START);
+      else
+        battleStateInit();
       break;
     case GAME_ST_READY:
       setGameState(GAME_ST_START);
@@ -134,8 +132,8 @@ void PlayScene::checkGameSt() {
       scheduleOnce(schedule_selector(PlayScene::changeGameSt), kEndSeconds);
       break;
     case GAME_ST_BATTLE_RESULT:
-      // The battle shows the win or lose banner and counts and saves the result.
       game.gameState = GAME_ST_RESULT;
+      if (!isSingleMode(m_gamemode)) battleResult();
       break;
     case GAME_ST_SINGLE_RESULT:
       game.gameState = GAME_ST_RESULT;
@@ -199,6 +197,18 @@ void PlayScene::checkPhysicsState() {
     }
     return;
   }
+  if (m_gamemode == GameData::kModeBattle) {
+    // Only blocks broken in play decide the game: stopping it empties the list as well.
+    const bool inPlay = game.gameState == GAME_ST_REVIVAL || game.gameState == GAME_ST_PLAY;
+    if (inPlay && game.inProgress && m_blockList->empty() && game.addedCount > 0 &&
+        game.destroyedCount >= game.addedCount) {
+      game.gameEnd();
+      game.win = true;
+      setGameState(GAME_ST_BATTLE_END);
+      sendMsg_GameEnd(kGameEndResult);
+    }
+    return;
+  }
   if (m_gamemode == GameData::kModeStage && !m_ballList->empty() && m_blockList->empty()) {
     clearField();
     game.win = true;
@@ -236,10 +246,13 @@ void PlayScene::resetGame() {
   game.oppInfo->resetGameTime(GameData::kTurnTime);
   game.myRetry = false;
   game.oppRetry = false;
-  if (isSingleMode(m_gamemode))
+  if (isSingleMode(m_gamemode)) {
     game.stateChanged = true;
-  else
-    game.rotateTurnSlots(isFirstPlayer());  // the battle picks the next first player
+  } else {
+    game.rotateTurnSlots(isFirstPlayer());
+    // The first player sets the game up again; the other waits in state 0 for its message.
+    if (isFirstPlayer()) game.stateChanged = true;
+  }
   game.turnIndex = 0;
   game.ballSpeed = 0;
   m_idleItemTime = 0;
@@ -293,10 +306,13 @@ void PlayScene::setPaues(bool on) {
     if (m_pauseLayer) addLayer(m_pauseLayer, true, 0);
     // The modal overlay took the scene's input; the back key must still reach it.
     setInputEnabled(true);
-    // The battle schedules its pause check here.
+    if (!isSingleMode(m_gamemode) && m_pauseLayer)
+      m_pauseLayer->scheduleOnce(schedule_selector(PauseLayer::pauseCheckTimer),
+                                 kPauseLimitSeconds);
     return;
   }
   if (game.gameState != GAME_ST_PAUSE) return;
+  if (m_pauseLayer) m_pauseLayer->unschedule(schedule_selector(PauseLayer::pauseCheckTimer));
   if (m_pauseLayer && m_pauseLayer->getParent() == this) removeLayer(m_pauseLayer);
   childAllResumeActionScheduler(this);
   getScheduler()->resumeTarget(this);
@@ -308,8 +324,9 @@ void PlayScene::setPaues(bool on) {
 void PlayScene::onPause() {
   const int state = m_gameData->gameState;
   if (m_gamemode == GameData::kModeBattle) {
-    // A battle that has started is given up by the battle instead.
-    if (!m_gameData->inProgress) setPaues(true);
+    // Leaving a running battle gives it up; the result follows when the pause ends.
+    if (m_gameData->inProgress) giveUpRunningGame();
+    setPaues(true);
     return;
   }
   if (state == GAME_ST_SINGLE_END || state == GAME_ST_SINGLE_RESULT || state == GAME_ST_RESULT)
@@ -323,7 +340,6 @@ void PlayScene::onResume() {}
 void PlayScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
   if (key == engine::KeyCode::KEY_BACK && isKeyInputEnabled() && isLayerRunning()) {
     if (m_gameData->gameState == GAME_ST_PAUSE) {
-      // The battle cancels its pause check here.
       if (m_pauseLayer && m_pauseLayer->isInputEnabled()) setPaues(false);
     } else if (m_continueLayer && m_continueLayer->isVisible()) {
       declineContinue(false);
@@ -425,10 +441,7 @@ bool PlayScene::OnClick_playerresult_menu(engine::Ref*, engine::Touch*, tagCLICK
   if (click != Click::kDone) return click == Click::kClaim;
   playSound("BTN_CLICK");
   setInputEnabled(false);
-  if (!m_leaving) {
-    m_leaving = true;
-    goToTitle(kMenuFadeSeconds);
-  }
+  leaveToTitle(kMenuFadeSeconds);
   return true;
 }
 
@@ -437,8 +450,15 @@ bool PlayScene::OnClick_playerresult_retry(engine::Ref*, engine::Touch*, tagCLIC
   const Click click = clickPhase(isInputEnabled(), id, inside);
   if (click != Click::kDone) return click == Click::kClaim;
   playSound("BTN_CLICK");
-  // A battle's rematch goes through the battle's retry request.
-  if (!isSingleMode(m_gamemode)) return true;
+  if (!isSingleMode(m_gamemode)) {
+    GameData& game = *m_gameData;
+    if (game.myRetry) return true;
+    sendRetry();
+    host::toast(kWaitForRematch);
+    game.myRetry = true;
+    if (game.ended && game.oppRetry) startRematch();
+    return true;
+  }
   stopGame();
   resetGame();
   m_gameData->initLife();
@@ -464,12 +484,23 @@ bool PlayScene::OnClick_playerresult_next(engine::Ref*, engine::Touch*, tagCLICK
 void PlayScene::OnClick_Quit_End() {
   host::hideMidAd();
   host::showAd(0);
-  // A battle first tells the host to leave the match.
-  if (isSingleMode(m_gamemode)) stopGame();
+  if (isSingleMode(m_gamemode))
+    stopGame();
+  else
+    requestLeaveMatch();
   setInputEnabled(false);
+  leaveToTitle(kQuitFadeSeconds);
+}
+
+void PlayScene::leaveToTitle(float fadeSeconds) {
   if (m_leaving) return;
   m_leaving = true;
-  goToTitle(kQuitFadeSeconds);
+  engine::Scene* title = AppManager::sharedAppManager()->screenRoutes().title();
+  if (!title) return;
+  if (engine::TransitionFade* fade = engine::TransitionFade::create(fadeSeconds, title))
+    engine::Director::getInstance()->replaceScene(fade);
+  else
+    engine::Director::getInstance()->replaceScene(title);
 }
 
 }  // namespace selvo

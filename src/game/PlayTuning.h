@@ -263,6 +263,25 @@ constexpr int kSurvivalSmallWallShare = 4;
 constexpr int kBattleLayoutCount = 10;
 constexpr int kBattleLayoutFirstRow = 13;
 
+// ---- battle: the opponent's half, drawn turned by 180 degrees over the own field
+// The battle grid's last cell; a cell beyond it is off the opponent's grid.
+constexpr int kBattleLastColumn = stagefile::kGridColumns - 1;
+constexpr int kBattleLastRow = 25;
+constexpr int mirrorColumn(int column) { return kBattleLastColumn - column; }
+constexpr int mirrorRow(int row) { return kBattleLastRow - row; }
+// The opponent's paddle runs along the ceiling; its ball mirrors the height above the
+// opponent's paddle row.
+constexpr float kOppPaddleY = kFieldCeiling;
+constexpr float mirrorX(float x) { return kFieldRight - x; }
+constexpr float mirrorBallY(float y) { return kFieldCeiling - (y - kPaddleHomeY); }
+// The reports' tick: both sides count one every 0.1 s of play.
+constexpr float kBattleTickSeconds = 0.1f;
+
+// ---- battle: connection health
+// Each side pings every 5 s; a pause longer than 20 s leaves the match.
+constexpr float kPingSeconds = 5.0f;
+constexpr float kPauseLimitSeconds = 20.0f;
+
 // ---- node tags of the ball's and the paddle's children
 constexpr int kNormalTrailTag = 1030;
 constexpr int kFireTrailTag = 1040;

@@ -27,6 +27,8 @@ constexpr int kLoopPoints = 4;
 
 // Guards the step count against float rounding of dt (0.5 s must give 30 steps).
 constexpr float kStepRoundingSlack = 1e-4f;
+// The same for the battle's tick: six frames of 1/60 s make one.
+constexpr float kTickRoundingSlack = 1e-5f;
 
 b2Fixture* addBoundaryLoop(b2Body* body, const engine::Vec2 (&points)[kLoopPoints], bool sensor,
                            const CollisionFilter& filter) {
@@ -158,7 +160,21 @@ void PlayScene::Step(float dt) {
   checkPhysicsState();
 }
 
-void PlayScene::syncBodyPos(float) {
+void PlayScene::syncBodyPos(float dt) {
+  // A battle in play counts its 0.1 s ticks, at most one a frame: each plays one of the
+  // opponent's buffered reports and sends one of this side's.
+  bool ticked = false;
+  const int state = m_gameData->gameState;
+  if (m_gamemode == GameData::kModeBattle && (state == GAME_ST_REVIVAL || state == GAME_ST_PLAY)) {
+    m_tickAccumulator += dt;
+    if (m_tickAccumulator + kTickRoundingSlack >= kBattleTickSeconds) {
+      m_tickAccumulator -= kBattleTickSeconds;
+      m_tick += 1;
+      ticked = true;
+      syncBodyPos_OppBuffer();
+    }
+  }
+
   auto place = [](b2Body* body) {
     if (auto* sprite = reinterpret_cast<engine::Node*>(body->GetUserData().pointer)) {
       const b2Vec2& p = body->GetPosition();
@@ -168,6 +184,7 @@ void PlayScene::syncBodyPos(float) {
   if (m_paddleBody) place(m_paddleBody);
   for (BodyList* list : {m_ballList.get(), m_itemList.get(), m_bulletList.get()})
     for (b2Body* body : *list) place(body);
+  if (ticked) reportTick();
 }
 
 void PlayScene::visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,

@@ -213,13 +213,16 @@ void TitleScene::onEnterTransitionDidFinish() {
 }
 
 void TitleScene::onExitTransitionDidStart() {
-  AppManager* app = AppManager::sharedAppManager();
-  app->removeKvPlayGameListener(this);
-  app->titleActive = false;
-  m_registered = false;
-  app->setMainLayer(nullptr);
   m_titleRunning = false;
-  app->stopBackgroundTrack();
+  // At application end the manager is already gone: bringing it back here would leave
+  // a second one behind, bound to a scheduler that is about to be destroyed.
+  if (AppManager* app = AppManager::existingAppManager()) {
+    app->removeKvPlayGameListener(this);
+    app->titleActive = false;
+    m_registered = false;
+    app->setMainLayer(nullptr);
+    app->stopBackgroundTrack();
+  }
   host::plusBtn_visible(false, false);
   KvLayer::onExitTransitionDidStart();
 }

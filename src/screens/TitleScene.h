@@ -119,6 +119,10 @@ class TitleScene : public KvLayer, public KvPlayGameListener {
   void onLogoutFail() override;
   void onInvited() override;
   void onError(std::string message) override;
+  // The opponent's battle record: the match starts (TitleMatch.cpp).
+  void onMessage(std::string text) override;
+  // The room's reports of a lost room or a departed opponent.
+  void onSetData(std::string text) override;
 
   void changeTouchEnable(float dt);
 
@@ -127,6 +131,7 @@ class TitleScene : public KvLayer, public KvPlayGameListener {
   bool isOptionShown() const { return m_optionShown; }
   bool isQuitShown() const { return m_quitShown; }
   bool isTitleRunning() const { return m_titleRunning; }
+  bool isBattleOpening() const { return m_battleOpening; }
   int getPendingAction() const { return m_pendingAction; }
   bool isSignInPending() const { return m_signInPending; }
   TouchSprite* getSidePanel() const { return m_sidePanel; }
@@ -173,6 +178,9 @@ class TitleScene : public KvLayer, public KvPlayGameListener {
   void openSocialPage();
   void showPlusButton(bool show) const;
   void showPopupWithOk(const std::string& text);
+  // The opponent's "sendsavedata" by its protocol version.
+  void startMatch(int win, int lose, const std::string& country);
+  void refuseNewerProtocol();
   void onSideSlideInDone();
   void onSideSlideOutDone();
   void snapSidePanel();
@@ -199,6 +207,8 @@ class TitleScene : public KvLayer, public KvPlayGameListener {
   bool m_registered = false;
   int m_pendingAction = kPendingNone;
   bool m_signInPending = false;
+  // The battle scene is on its way; later records of the opponent change nothing here.
+  bool m_battleOpening = false;
   engine::Vec2 m_dragStart;
   engine::Vec2 m_dragEnd;
   int64_t m_dragStartMs = 0;

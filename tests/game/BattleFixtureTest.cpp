@@ -5,7 +5,7 @@
 namespace selvo {
 namespace {
 
-class BattleFixtureTest : public ::testing::Test, public BattleFixture {};
+class BattleFixtureTest : public BattleFixture {};
 
 TEST_F(BattleFixtureTest, OnlyTheFirstPlayerBuildsALayout) {
   for (bool first : {true, false}) {

@@ -9,6 +9,7 @@
 #include "host/RecordingPlatform.h"
 #include "screens/TitleLinks.h"
 #include "screens/TitleScene.h"
+#include "tests/screens/OpenTitle.h"
 #include "tests/support/TestApp.h"
 #include "ui/PopLayer.h"
 #include "ui/TouchSprite.h"
@@ -50,15 +51,6 @@ bool sent(TestApp& app, const std::string& command) {
 
 void hostEvent(const std::string& text) {
   AppManager::sharedAppManager()->KvPlayGameMessageEnd(text);
-}
-
-// A title screen that has finished entering, with the host's record emptied.
-TitleScene* openTitle(TestApp& app) {
-  if (!app.launch()) return nullptr;
-  engine::Director::getInstance()->replaceScene(TitleScene::scene());
-  app.frames(2);
-  app.host().platform().clearCalls();
-  return app.find<TitleScene>();
 }
 
 PopLayer* topPopup(TitleScene* title) {
