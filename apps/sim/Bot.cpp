@@ -10,6 +10,8 @@
 #include "game/PlayRecords.h"
 #include "game/PlayScene.h"
 #include "game/PlayTuning.h"
+#include "screens/TitleScene.h"
+#include "ui/TouchSprite.h"
 
 namespace selvo {
 
@@ -24,6 +26,11 @@ constexpr int kHoldFrames = 20;
 constexpr float kWayChangeSeconds = 7;
 // The accept button of the continue panel (centre of a 400 x 473 board at (240, 400)).
 constexpr engine::Vec2 kContinueAccept{240, 400 - 473.0f / 2 + 90};
+// The title's battle button.
+constexpr engine::Vec2 kTitleBattle{240, 250};
+// A battle request that brought no match by then is made again.
+constexpr double kBattleAgainSeconds = 10;
+constexpr double kRetryAgainSeconds = 1;
 
 // x where a ball moving from p with velocity v reaches height y, folded between the walls.
 float landingX(const b2Vec2& p, const b2Vec2& v, float y) {
@@ -148,6 +155,14 @@ PlayScene* runningPlayScene() {
   return nullptr;
 }
 
+TitleScene* runningTitleScene() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene) return nullptr;
+  for (engine::Node* child : scene->getChildren())
+    if (auto* title = dynamic_cast<TitleScene*>(child)) return title;
+  return nullptr;
+}
+
 engine::Vec2 Bot::aim(PlayScene& scene, int turn) {
   const b2Body* ball = urgentBall(scene);
   const PADDLEDATA* paddle = PlayScene::recordOf<PADDLEDATA>(scene.getPaddleBody());
@@ -166,28 +181,76 @@ engine::Vec2 Bot::aim(PlayScene& scene, int turn) {
 }
 
 void Bot::step() {
+  if (m_releasePending) {
+    m_host.release(m_tapAt.x, m_tapAt.y);
+    m_releasePending = false;
+    return;
+  }
+  if (m_plan.battle) {
+    if (TitleScene* title = runningTitleScene()) {
+      startBattle(*title);
+      return;
+    }
+  }
   PlayScene* scene = runningPlayScene();
   if (!scene || !scene->getGameData()) return;
-  if (scene->getContinueLayer() && scene->getContinueLayer()->isVisible()) {
+  const bool battle = scene->getGameData()->gameMode == GameData::kModeBattle;
+  if (!battle && scene->getContinueLayer() && scene->getContinueLayer()->isVisible()) {
     acceptContinue(*scene);
+    return;
+  }
+  // A battle's questions (the opponent left, no answer to the pings) are not the bot's to
+  // answer: it leaves them standing, as a player who walked away would.
+  if (battle && scene->isUpLayerExistAndModal()) {
+    liftFinger();
     return;
   }
   if (scene->getGameData()->gameState != GAME_ST_PLAY) {
     // Between games the finger is lifted, so panels and buttons get clean taps.
-    if (m_fingerDown) {
-      m_host.release(m_finger.x, m_finger.y);
-      m_fingerDown = false;
-    }
+    liftFinger();
+    if (battle) battleResult(*scene);
     return;
   }
   play(*scene);
 }
 
+void Bot::liftFinger() {
+  if (!m_fingerDown) return;
+  m_host.release(m_finger.x, m_finger.y);
+  m_fingerDown = false;
+}
+
+void Bot::startBattle(TitleScene& title) {
+  liftFinger();
+  if (!title.isInputEnabled() || title.isUpLayerExistAndModal()) return;
+  if (m_battlePressedAt >= 0 && m_host.seconds() - m_battlePressedAt < kBattleAgainSeconds) return;
+  m_battlePressedAt = m_host.seconds();
+  tapOverTwoSteps(kTitleBattle);
+}
+
+void Bot::battleResult(PlayScene& scene) {
+  const GameData& game = *scene.getGameData();
+  if (game.ended && !m_lastEnded) ++m_gamesEnded;
+  m_lastEnded = game.ended;
+  if (!game.ended || game.myRetry || m_gamesEnded > m_plan.rematches) return;
+  // A tap while the panel still comes in is not taken; the next one may be.
+  if (m_retryPressedAt >= 0 && m_host.seconds() - m_retryPressedAt < kRetryAgainSeconds) return;
+  const engine::Node* panel = scene.getResultLayer();
+  const TouchSprite* retry = scene.getResultButton(2);
+  if (!panel || !panel->isVisible() || !retry || !retry->isVisible() || !retry->getParent()) return;
+  const engine::Vec2 at = retry->getParent()->convertToWorldSpace(retry->getPosition());
+  m_retryPressedAt = m_host.seconds();
+  tapOverTwoSteps(at);
+}
+
+void Bot::tapOverTwoSteps(const engine::Vec2& at) {
+  m_host.press(at.x, at.y);
+  m_tapAt = at;
+  m_releasePending = true;
+}
+
 void Bot::acceptContinue(PlayScene&) {
-  if (m_fingerDown) {
-    m_host.release(m_finger.x, m_finger.y);
-    m_fingerDown = false;
-  }
+  liftFinger();
   m_host.tap(kContinueAccept.x, kContinueAccept.y);
 }
 

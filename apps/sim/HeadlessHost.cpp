@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "apps/sim/RoomPlatform.h"
 #include "core/launch/AppDelegate.h"
 #include "core/launch/LaunchTarget.h"
 #include "core/launch/ScreenName.h"
@@ -74,7 +75,13 @@ bool HeadlessHost::launch() {
                      static_cast<float>(m_options.frameHeight));
   director->setOpenGLView(view);
 
-  m_platform = std::make_unique<host::RecordingPlatform>();
+  if (m_options.room) {
+    auto room = std::make_unique<RoomPlatform>();
+    m_room = room.get();
+    m_platform = std::move(room);
+  } else {
+    m_platform = std::make_unique<host::RecordingPlatform>();
+  }
   m_platform->setAnswer("getLanguage", m_options.language);
   m_platform->setAnswer("getCountry", m_options.country);
   m_platform->setAnswer("gdpr_getCountry", m_options.country);

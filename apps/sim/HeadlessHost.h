@@ -22,6 +22,7 @@ class RecordingPlatform;
 namespace selvo {
 
 class AppDelegate;
+class RoomPlatform;
 
 struct HeadlessOptions {
   std::string assetsDir = SELVO_DEFAULT_ASSETS;
@@ -38,6 +39,9 @@ struct HeadlessOptions {
   int frameHeight = 800;
   // The more-games document the host hands over after launch; empty: none.
   std::string moreUrl;
+  // The play-game service is a battle room elsewhere (RoomPlatform): sign-in succeeds at
+  // once, every other request waits for the caller.
+  bool room = false;
 };
 
 class HeadlessHost {
@@ -82,6 +86,8 @@ class HeadlessHost {
   AppDelegate* app() const { return m_app.get(); }
   // The host as the game sees it: answers the device values, records every call.
   host::RecordingPlatform& platform() { return *m_platform; }
+  // The battle room's side of the host, when the options asked for one.
+  RoomPlatform* room() const { return m_room; }
 
  private:
   engine::Vec2 toView(float x, float y) const;
@@ -90,6 +96,7 @@ class HeadlessHost {
   std::string m_dataDir;
   bool m_ownsDataDir = false;
   std::unique_ptr<host::RecordingPlatform> m_platform;
+  RoomPlatform* m_room = nullptr;
   std::unique_ptr<AppDelegate> m_app;
   long m_frames = 0;
 };

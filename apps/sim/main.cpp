@@ -1,13 +1,17 @@
 // selvo-sim: the game without a display. Runs simulated time on a fixed 1/60 s clock,
-// plays scripted input, writes screenshots and a JSON report.
+// plays scripted input, writes screenshots and a JSON report. With --battle it runs two
+// such games against each other instead (apps/sim/BattleMatch.h).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "apps/sim/AllStages.h"
+#include "apps/sim/BattleMatch.h"
+#include "apps/sim/BattleSide.h"
 #include "apps/sim/Bot.h"
 #include "apps/sim/HeadlessHost.h"
 #include "apps/sim/SimReport.h"
@@ -23,6 +27,10 @@ struct SimArgs {
   bool report = false;
   bool bot = false;
   bool allStages = false;
+  bool battle = false;
+  selvo::BattleOptions match;
+  // A side process of a battle (0 or 1); started by the battle itself.
+  int battleSide = -1;
 };
 
 // Each stage must be cleared within ten simulated minutes.
@@ -32,7 +40,24 @@ void printUsage() {
   std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
                "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
                "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n"
-               "                 [--bot] [--all-stages] [--more-url URL]\n";
+               "                 [--bot] [--all-stages] [--more-url URL]\n"
+               "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
+               "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
+               "                 [--rematches N] [--report]\n";
+}
+
+bool parseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && !*end && out >= 0;
+}
+
+bool parseCount(const std::string& text, int& out) {
+  char* end = nullptr;
+  const long count = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end || count < 0 || count > 1000) return false;
+  out = static_cast<int>(count);
+  return true;
 }
 
 bool parseArgs(int argc, char** argv, SimArgs& args) {
@@ -50,10 +75,25 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       args.bot = true;
     } else if (arg == "--all-stages") {
       args.allStages = true;
+    } else if (arg == "--battle") {
+      args.battle = true;
+    } else if (arg == "--silent-vanish") {
+      args.match.silentVanish = true;
+    } else if (arg == "--battle-side" && value(text)) {
+      if (text != "0" && text != "1") return false;
+      args.battleSide = text[0] - '0';
+    } else if (arg == "--rematches" && value(text)) {
+      if (!parseCount(text, args.match.rematches)) return false;
+    } else if (arg == "--loss" && value(text)) {
+      if (!parseNumber(text, args.match.faults.loss) || args.match.faults.loss > 1) return false;
+    } else if (arg == "--delay" && value(text)) {
+      if (!parseNumber(text, args.match.faults.delayMs)) return false;
+    } else if (arg == "--jitter" && value(text)) {
+      if (!parseNumber(text, args.match.faults.jitterMs)) return false;
+    } else if (arg == "--vanish" && value(text)) {
+      if (!parseNumber(text, args.match.vanishAt)) return false;
     } else if (arg == "--seconds" && value(text)) {
-      char* end = nullptr;
-      args.seconds = std::strtod(text.c_str(), &end);
-      if (end == text.c_str() || *end || args.seconds < 0) return false;
+      if (!parseNumber(text, args.seconds)) return false;
     } else if (arg == "--seed" && value(text)) {
       char* end = nullptr;
       const unsigned long seed = std::strtoul(text.c_str(), &end, 10);
@@ -74,7 +114,30 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       return false;
     }
   }
-  return true;
+  return !args.match.silentVanish || args.match.vanishAt >= 0;
+}
+
+// The battle's sides are this same program.
+std::string selfPath() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.string();
+}
+
+int runBattle(const SimArgs& args) {
+  selvo::BattleOptions match = args.match;
+  if (args.seconds > 0) match.seconds = args.seconds;
+  match.seed = args.host.seed;
+  match.report = args.report;
+  match.assetsDir = args.host.assetsDir;
+  match.language = args.host.language;
+  match.country = args.host.country;
+  const std::string self = selfPath();
+  if (self.empty()) {
+    std::cerr << "selvo-sim: cannot find its own program file\n";
+    return 1;
+  }
+  return selvo::runBattle(match, self, std::cout);
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -106,6 +169,12 @@ int main(int argc, char** argv) {
       std::cerr << args.scriptFile << ": " << error << "\n";
   }
 
+  if (args.battleSide >= 0) {
+    selvo::BotPlan plan;
+    plan.rematches = args.match.rematches;
+    return selvo::runBattleSide(args.battleSide, args.host, plan);
+  }
+  if (args.battle) return runBattle(args);
   if (args.allStages)
     return selvo::playAllStages(args.host, 1, 500, kStageTimeLimit, std::cout) ? 1 : 0;
 

@@ -209,6 +209,10 @@ void PlayScene::onSetData(std::string text) {
     sendMultiAchievement();
     manager().playSoundEffect("WIN");
     game.inProgress = false;
+    // Decided: the result stands, so the empty field makes no new ball and no reports.
+    game.ended = true;
+    game.win = true;
+    game.gameState = GAME_ST_RESULT;
   } else if (kvutils::iequals(event, "myoutend")) {
     m_myLeaveDone = true;
   }

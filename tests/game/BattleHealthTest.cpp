@@ -168,6 +168,22 @@ TEST_F(BattleHealthTest, RoomEventsDuringPlay) {
   }
 }
 
+// The opponent's leaving decides the game: the field stays empty behind the popup, and
+// the game reads as won, not as still running.
+TEST_F(BattleHealthTest, AWinByTheOpponentsLeavingIsAnEndedGame) {
+  launchToPlay();
+  roomEvent("oppout");
+  app().advance(3.0f);
+  EXPECT_TRUE(game().ended);
+  EXPECT_TRUE(game().win);
+  EXPECT_FALSE(game().inProgress);
+  EXPECT_EQ(game().gameState, GAME_ST_RESULT);
+  EXPECT_TRUE(play()->ballList().empty()) << "no new ball after the match is over";
+  clearSent();
+  app().advance(1.0f);
+  EXPECT_TRUE(sentNamed("msg_main_trunend").empty());
+}
+
 TEST_F(BattleHealthTest, TheRoomPopupsOkLeavesTheMatch) {
   launchToPlay();
   roomEvent("oppout");
