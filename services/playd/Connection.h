@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "services/playd/ClientLink.h"
+#include "services/playd/OutgoingQueue.h"
+#include "services/protocol/FrameReader.h"
+#include "services/protocol/Limits.h"
+
+namespace selvo::playd {
+
+class PlayService;
+
+struct ConnectionLimits {
+  std::size_t frameCap = protocol::kDefaultFrameCap;
+  std::size_t dropUnreliableAbove = 256 * 1024;
+  std::size_t reliableLimit = 4 * 1024 * 1024;
+};
+
+// One client's TCP connection: reads frames and hands them to the service, writes the
+// frames queued for it in order. A broken frame gets an error event, then the
+// connection closes; the service and the other connections go on. Owned by the server
+// through a shared pointer that the pending reads and writes share.
+class Connection final : public ClientLink, public std::enable_shared_from_this<Connection> {
+ public:
+  using Finished = std::function<void(Connection&)>;
+
+  Connection(asio::ip::tcp::socket socket, PlayService& service, ConnectionLimits limits,
+             Finished finished);
+
+  void start();
+  void deliver(std::string frame, bool reliable) override;
+  void close() override;
+  const std::string& peerAddress() const override { return address_; }
+  // Drops the socket at once (the server's last resort at shutdown).
+  void abort();
+
+ private:
+  void readMore();
+  void handleFrames();
+  void protocolError(const char* error);
+  void writeMore();
+  void finishWriting();
+  void finish();
+
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer lingerTimer_;
+  PlayService& service_;
+  std::string address_;
+  protocol::FrameReader reader_;
+  OutgoingQueue outgoing_;
+  std::array<char, 8192> readBuffer_{};
+  Finished onFinished_;
+  bool writing_ = false;
+  bool closing_ = false;
+  bool halfClosed_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace selvo::playd

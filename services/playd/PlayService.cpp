@@ -1,0 +1,262 @@
+#include "services/playd/PlayService.h"
+
+#include <vector>
+
+#include "services/playd/ClientLink.h"
+#include "services/playd/Log.h"
+#include "services/playd/Room.h"
+#include "services/playd/store/CredentialHash.h"
+#include "services/protocol/FrameWriter.h"
+#include "services/protocol/Limits.h"
+#include "services/protocol/Messages.h"
+
+namespace selvo::playd {
+
+namespace proto = selvo::protocol;
+
+namespace {
+
+constexpr std::size_t kMaxDisplayNameBytes = 64;
+constexpr int kSessionTokenBytes = 24;
+
+void fail(Json::Value& reply, const char* error) {
+  reply["ok"] = false;
+  reply["error"] = error;
+}
+
+}  // namespace
+
+PlayService::PlayService(Store& store, ServiceSettings settings)
+    : store_(store),
+      settings_(settings),
+      limiter_(settings.maxFailedSignIns, settings.failedSignInWindow),
+      matchMaker_(settings.matchTimeout),
+      handlers_{
+          {proto::op::kMatch, &PlayService::match},
+          {proto::op::kSend, &PlayService::send},
+          {proto::op::kLeave, &PlayService::leave},
+          {proto::op::kBoardSubmit, &PlayService::boardSubmit},
+          {proto::op::kBoardGet, &PlayService::boardGet},
+          {proto::op::kAchievement, &PlayService::achievement},
+          {proto::op::kSavePut, &PlayService::savePut},
+          {proto::op::kSaveGet, &PlayService::saveGet},
+      } {}
+
+// Rooms and their members point at each other; letting go of the rooms frees both.
+PlayService::~PlayService() {
+  for (auto& [token, session] : sessions_) session->room.reset();
+}
+
+void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::time_point now) {
+  now_ = now;
+  const std::optional<std::int64_t> id = proto::intField(request, "id");
+  const std::optional<std::string> name = proto::stringField(request, "op");
+  Json::Value reply = proto::makeReply(id.value_or(0), true);
+  std::shared_ptr<Session> resumed;
+  if (!name) {
+    fail(reply, proto::err::kBadRequest);
+  } else if (shuttingDown_) {
+    fail(reply, proto::err::kShuttingDown);
+  } else if (*name == proto::op::kSignIn) {
+    signIn(link, request, reply, now);
+  } else if (*name == proto::op::kResume) {
+    resumed = resume(link, request, reply);
+  } else if (const auto handler = handlers_.find(*name); handler == handlers_.end()) {
+    fail(reply, proto::err::kUnknownOp);
+  } else if (const auto session = linked_.find(&link); session == linked_.end()) {
+    fail(reply, proto::err::kNotSignedIn);
+  } else {
+    (this->*handler->second)(*session->second, request, reply);
+  }
+  if (id) link.deliver(proto::encodeFrame(reply), true);
+  if (resumed) resumed->attach(link);
+  pairWaiting();
+}
+
+void PlayService::signIn(ClientLink& link, const Json::Value& request, Json::Value& reply,
+                         Clock::time_point now) {
+  if (linked_.count(&link) != 0) return fail(reply, proto::err::kAlreadySignedIn);
+  const std::string addressKey = "address " + link.peerAddress();
+  if (!limiter_.allowed(addressKey, now)) return fail(reply, proto::err::kRateLimited);
+
+  const std::optional<std::string> accountId = proto::stringField(request, "account");
+  const std::optional<std::string> credential = proto::stringField(request, "credential");
+  if (accountId && credential) {
+    const std::string accountKey = "account " + *accountId;
+    if (!limiter_.allowed(accountKey, now)) return fail(reply, proto::err::kRateLimited);
+    const std::optional<Account> account = store_.verifyCredential(*accountId, *credential);
+    if (!account) {
+      limiter_.recordFailure(accountKey, now);
+      limiter_.recordFailure(addressKey, now);
+      logLine("signin refused from " + link.peerAddress());
+      return fail(reply, proto::err::kBadCredential);
+    }
+    limiter_.recordSuccess(accountKey);
+    return startSession(link, *account, reply);
+  }
+
+  const std::optional<std::string> displayName = proto::stringField(request, "name");
+  if (!displayName || displayName->empty() || displayName->size() > kMaxDisplayNameBytes)
+    return fail(reply, proto::err::kBadRequest);
+  const std::optional<NewAccount> created = store_.registerAccount(*displayName);
+  if (!created) return fail(reply, proto::err::kStore);
+  reply["credential"] = created->credential;
+  startSession(link, created->account, reply);
+}
+
+void PlayService::startSession(ClientLink& link, const Account& account, Json::Value& reply) {
+  auto session = std::make_shared<Session>();
+  session->token = randomHex(kSessionTokenBytes);
+  if (session->token.empty()) return fail(reply, proto::err::kStore);
+  session->account = account;
+  session->address = link.peerAddress();
+  session->link = &link;
+  sessions_[session->token] = session;
+  linked_[&link] = session;
+  reply["account"] = account.id;
+  reply["name"] = account.name;
+  reply["session"] = session->token;
+  logLine("session start account=" + account.id + " from " + session->address);
+}
+
+std::shared_ptr<Session> PlayService::resume(ClientLink& link, const Json::Value& request,
+                                             Json::Value& reply) {
+  if (linked_.count(&link) != 0) {
+    fail(reply, proto::err::kAlreadySignedIn);
+    return nullptr;
+  }
+  const std::optional<std::string> token = proto::stringField(request, "session");
+  const auto found = token ? sessions_.find(*token) : sessions_.end();
+  if (found == sessions_.end() || found->second->heldOverflow) {
+    fail(reply, proto::err::kNoSession);
+    return nullptr;
+  }
+  std::shared_ptr<Session> session = found->second;
+  // The old connection may not have noticed yet that its client is gone.
+  if (ClientLink* old = session->link; old != nullptr) {
+    linked_.erase(old);
+    session->link = nullptr;
+    old->close();
+  }
+  linked_[&link] = session;
+  session->address = link.peerAddress();
+  reply["account"] = session->account.id;
+  reply["name"] = session->account.name;
+  reply["in_room"] = session->room != nullptr;
+  logLine("session resumed account=" + session->account.id + " from " + session->address);
+  return session;
+}
+
+void PlayService::linkGone(ClientLink& link, Clock::time_point now) {
+  const auto found = linked_.find(&link);
+  if (found == linked_.end()) return;
+  std::shared_ptr<Session> session = found->second;
+  linked_.erase(found);
+  session->link = nullptr;
+  session->awaySince = now;
+  // A player who is away cannot be put in a room; the ticket ends and the client hears so.
+  if (session->ticket != 0) {
+    matchMaker_.cancel(*session);
+    Json::Value expired = proto::makeEvent(proto::ev::kMatchExpired, 0);
+    expired["ticket"] = Json::Int64{session->ticket};
+    session->ticket = 0;
+    session->deliver(proto::encodeFrame(expired), true);
+  }
+  logLine("session away account=" + session->account.id);
+}
+
+void PlayService::tick(Clock::time_point now) {
+  now_ = now;
+  for (const std::shared_ptr<Session>& session : matchMaker_.expire(now)) {
+    Json::Value expired = proto::makeEvent(proto::ev::kMatchExpired, 0);
+    expired["ticket"] = Json::Int64{session->ticket};
+    session->ticket = 0;
+    session->deliver(proto::encodeFrame(expired), true);
+  }
+  std::vector<std::shared_ptr<Session>> gone;
+  for (const auto& [token, session] : sessions_)
+    if (session->link == nullptr &&
+        (session->heldOverflow || now - session->awaySince >= settings_.resumeWindow))
+      gone.push_back(session);
+  for (const std::shared_ptr<Session>& session : gone) endSession(session, "gone");
+}
+
+void PlayService::endSession(const std::shared_ptr<Session>& session, const char* reason) {
+  if (const std::shared_ptr<Room> room = session->room) {
+    const bool first = room->sideOf(*session) == 0;
+    room->close(first ? nullptr : proto::ev::kOppOut, first ? proto::ev::kOppOut : nullptr);
+    logLine("room end room=" + room->id() + " reason=" + reason);
+  }
+  if (session->ticket != 0) matchMaker_.cancel(*session);
+  sessions_.erase(session->token);
+  logLine("session end account=" + session->account.id + " reason=" + reason);
+}
+
+void PlayService::shutdown() {
+  shuttingDown_ = true;
+  for (const auto& [token, session] : sessions_) {
+    if (const std::shared_ptr<Room> room = session->room) {
+      room->close(proto::ev::kDisconRoom, proto::ev::kDisconRoom);
+      logLine("room end room=" + room->id() + " reason=shutdown");
+    }
+    logLine("session end account=" + session->account.id + " reason=shutdown");
+  }
+  std::vector<ClientLink*> links;
+  for (const auto& [link, session] : linked_) links.push_back(link);
+  for (ClientLink* link : links) link->close();
+}
+
+std::shared_ptr<Session> PlayService::sharedSession(const Session& session) const {
+  const auto found = sessions_.find(session.token);
+  return found == sessions_.end() ? nullptr : found->second;
+}
+
+void PlayService::match(Session& session, const Json::Value&, Json::Value& reply) {
+  if (session.room || session.ticket != 0) return fail(reply, proto::err::kAlreadyMatching);
+  session.ticket = nextTicket_++;
+  session.ticketSince = now_;
+  matchMaker_.enqueue(sharedSession(session));
+  reply["ticket"] = Json::Int64{session.ticket};
+}
+
+void PlayService::pairWaiting() {
+  std::shared_ptr<Session> first;
+  std::shared_ptr<Session> second;
+  while (matchMaker_.takePair(first, second)) {
+    auto room = std::make_shared<Room>("r" + std::to_string(nextRoom_++), first, second);
+    first->room = room;
+    second->room = room;
+    first->ticket = 0;
+    second->ticket = 0;
+    logLine("match room=" + room->id() + " accounts=" + first->account.id + "," +
+            second->account.id);
+    room->announce();
+  }
+}
+
+void PlayService::send(Session& session, const Json::Value& request, Json::Value& reply) {
+  const std::shared_ptr<Room> room = session.room;
+  if (!room) return fail(reply, proto::err::kNotInRoom);
+  const std::optional<std::string> text = proto::stringField(request, "text");
+  if (!text) return fail(reply, proto::err::kBadRequest);
+  if (text->size() > proto::kRoomMessageCap) return fail(reply, proto::err::kTooLong);
+  const bool reliable = proto::boolField(request, "reliable").value_or(true);
+  Json::Value message = proto::makeEvent(proto::ev::kMessage, 0);
+  message["text"] = *text;
+  message["reliable"] = reliable;
+  room->emit(1 - room->sideOf(session), std::move(message), reliable);
+}
+
+void PlayService::leave(Session& session, const Json::Value&, Json::Value&) {
+  if (const std::shared_ptr<Room> room = session.room) {
+    const bool first = room->sideOf(session) == 0;
+    room->close(first ? proto::ev::kMyOutEnd : proto::ev::kOppOut,
+                first ? proto::ev::kOppOut : proto::ev::kMyOutEnd);
+    logLine("room end room=" + room->id() + " reason=leave");
+  } else if (session.ticket != 0) {
+    matchMaker_.cancel(session);
+    session.ticket = 0;
+  }
+}
+
+}  // namespace selvo::playd

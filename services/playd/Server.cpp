@@ -1,0 +1,89 @@
+#include "services/playd/Server.h"
+
+#include <chrono>
+#include <vector>
+
+#include "services/playd/PlayService.h"
+
+namespace selvo::playd {
+
+namespace {
+// Resume windows and match tickets are seconds long; a quarter second is precise enough.
+constexpr std::chrono::milliseconds kTickInterval{250};
+// How long a stop waits for slow clients to take their last frames.
+constexpr std::chrono::seconds kStopDeadline{3};
+}  // namespace
+
+Server::Server(asio::io_context& io, PlayService& service, ConnectionLimits limits)
+    : io_(io),
+      service_(service),
+      limits_(limits),
+      acceptor_(io),
+      tickTimer_(io),
+      stopDeadline_(io) {}
+
+bool Server::listen(const asio::ip::tcp::endpoint& endpoint, asio::error_code& ec) {
+  acceptor_.open(endpoint.protocol(), ec);
+  if (!ec) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+  if (!ec) acceptor_.bind(endpoint, ec);
+  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return false;
+  accept();
+  tick();
+  return true;
+}
+
+unsigned short Server::port() const {
+  asio::error_code ec;
+  const auto endpoint = acceptor_.local_endpoint(ec);
+  return ec ? 0 : endpoint.port();
+}
+
+void Server::accept() {
+  acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+    if (stopping_) return;
+    if (!ec) {
+      auto connection = std::make_shared<Connection>(std::move(socket), service_, limits_,
+                                                     [this](Connection& finished) {
+                                                       connections_.erase(&finished);
+                                                       if (stopping_ && connections_.empty())
+                                                         stopDeadline_.cancel();
+                                                     });
+      connections_[connection.get()] = connection;
+      connection->start();
+    }
+    accept();
+  });
+}
+
+void Server::tick() {
+  tickTimer_.expires_after(kTickInterval);
+  tickTimer_.async_wait([this](const asio::error_code& ec) {
+    if (ec || stopping_) return;
+    service_.tick(PlayService::Clock::now());
+    tick();
+  });
+}
+
+void Server::stop() {
+  if (stopping_) return;
+  stopping_ = true;
+  asio::error_code ec;
+  acceptor_.close(ec);
+  tickTimer_.cancel();
+  service_.shutdown();
+  stopDeadline_.expires_after(kStopDeadline);
+  stopDeadline_.async_wait([this](const asio::error_code& timerError) {
+    if (timerError) return;
+    std::vector<std::shared_ptr<Connection>> left;
+    for (const auto& [raw, connection] : connections_) left.push_back(connection);
+    for (const auto& connection : left) connection->abort();
+  });
+  // Connections that were never signed in are not the service's to close.
+  std::vector<std::shared_ptr<Connection>> open;
+  for (const auto& [raw, connection] : connections_) open.push_back(connection);
+  for (const auto& connection : open) connection->close();
+  if (connections_.empty()) stopDeadline_.cancel();
+}
+
+}  // namespace selvo::playd

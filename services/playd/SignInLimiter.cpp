@@ -1,0 +1,40 @@
+#include "services/playd/SignInLimiter.h"
+
+namespace selvo::playd {
+
+namespace {
+// Past this many keys the old ones are swept on the next failure, so a flood of made-up
+// account ids cannot grow the table without bound.
+constexpr std::size_t kSweepAbove = 4096;
+}  // namespace
+
+bool SignInLimiter::allowed(const std::string& key, Clock::time_point now) {
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) return true;
+  if (now - found->second.firstFailure >= window_) {
+    entries_.erase(found);
+    return true;
+  }
+  return found->second.failures < maxFailures_;
+}
+
+void SignInLimiter::recordFailure(const std::string& key, Clock::time_point now) {
+  if (entries_.size() > kSweepAbove) forgetOld(now);
+  Entry& entry = entries_[key];
+  if (entry.failures == 0 || now - entry.firstFailure >= window_) {
+    entry.failures = 0;
+    entry.firstFailure = now;
+  }
+  ++entry.failures;
+}
+
+void SignInLimiter::forgetOld(Clock::time_point now) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (now - it->second.firstFailure >= window_)
+      it = entries_.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace selvo::playd

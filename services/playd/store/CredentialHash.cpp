@@ -1,0 +1,43 @@
+#include "services/playd/store/CredentialHash.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace selvo::playd {
+
+std::string randomBytes(int byteCount) {
+  std::string bytes(static_cast<std::size_t>(byteCount), '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), byteCount) != 1) return {};
+  return bytes;
+}
+
+std::string randomHex(int byteCount) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const std::string bytes = randomBytes(byteCount);
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 0x0f]);
+  }
+  return hex;
+}
+
+std::string hashCredential(const std::string& credential, const std::string& salt, int iterations) {
+  std::string hash(kHashBytes, '\0');
+  const int ok = PKCS5_PBKDF2_HMAC(credential.data(), static_cast<int>(credential.size()),
+                                   reinterpret_cast<const unsigned char*>(salt.data()),
+                                   static_cast<int>(salt.size()), iterations, EVP_sha256(),
+                                   kHashBytes, reinterpret_cast<unsigned char*>(hash.data()));
+  if (ok != 1) return {};
+  return hash;
+}
+
+bool sameHash(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace selvo::playd

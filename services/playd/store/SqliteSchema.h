@@ -1,0 +1,15 @@
+#pragma once
+
+#include <sqlite3.h>
+
+namespace selvo::playd {
+
+// The schema this build writes. A later build that changes a table adds a step from the
+// previous version instead of editing the first one.
+constexpr int kSchemaVersion = 1;
+
+// Creates the tables of a new file and records the schema version; false when the file
+// holds a schema newer than this build knows, or on any SQLite error.
+bool prepareSchema(sqlite3* db);
+
+}  // namespace selvo::playd

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+#include "services/playd/store/Store.h"
+
+namespace selvo::playd {
+
+// The embedded store: one SQLite file in the service's data folder, in WAL mode with
+// synchronous=FULL, so a reply that says a save was written means it is on disk.
+// Used from one thread.
+class SqliteStore final : public Store {
+ public:
+  // Opens (creating if needed) the file and its schema; null when that fails.
+  static std::unique_ptr<SqliteStore> open(const std::string& path);
+  ~SqliteStore() override;
+
+  std::optional<NewAccount> registerAccount(const std::string& name) override;
+  std::optional<Account> verifyCredential(const std::string& accountId,
+                                          const std::string& credential) override;
+  bool submitScore(int board, const std::string& accountId, std::int64_t value,
+                   std::int64_t timeMs) override;
+  std::optional<BoardView> readBoard(int board, const std::string& accountId,
+                                     int topCount) override;
+  std::optional<AchievementState> advanceAchievement(const std::string& accountId,
+                                                     const std::string& achievement,
+                                                     std::int64_t steps, bool unlock) override;
+  SaveResult putSave(const std::string& accountId, std::int64_t expectedVersion,
+                     const std::string& value) override;
+  std::optional<CloudSave> getSave(const std::string& accountId) override;
+
+ private:
+  explicit SqliteStore(sqlite3* db) : db_(db) {}
+  bool exec(const char* sql);
+
+  sqlite3* db_;
+};
+
+}  // namespace selvo::playd
