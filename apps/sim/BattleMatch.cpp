@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -110,9 +111,19 @@ bool flagOf(const Json::Value& object, const char* key) {
   return value.isBool() && value.asBool();
 }
 
-Json::Value askReport(SideProcess& process) {
+// "shot.png" for side 1 gives "shot-1.png".
+std::string sidePath(const std::string& path, int side) {
+  const std::string::size_type dot = path.rfind('.');
+  const std::string::size_type slash = path.rfind('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string suffix = "-" + std::to_string(side);
+  return hasExtension ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
+}
+
+Json::Value askReport(SideProcess& process, const std::string& screenshot = std::string()) {
   Json::Value order(Json::objectValue);
   order["report"] = true;
+  if (!screenshot.empty()) order["screenshot"] = screenshot;
   Json::Value answer;
   if (!process.channel->send(order) || !process.channel->receive(answer) ||
       !answer.get("report", Json::Value()).isObject()) {
@@ -179,8 +190,12 @@ int BattleRun::run(std::ostream& out) {
   }
   Json::Value report(Json::objectValue);
   Json::Value& sides = report["sides"] = Json::Value(Json::arrayValue);
-  for (SideProcess& process : m_sides) {
-    if (process.alive) process.report = askReport(process);
+  for (size_t side = 0; side < std::size(m_sides); ++side) {
+    SideProcess& process = m_sides[side];
+    const std::string shot = m_options.screenshot.empty()
+                                 ? std::string()
+                                 : sidePath(m_options.screenshot, static_cast<int>(side));
+    if (process.alive) process.report = askReport(process, shot);
     endSide(process, false);
     sides.append(process.report);
     std::error_code ignored;

@@ -24,6 +24,8 @@ struct BattleOptions {
   // Games after the first one.
   int rematches = 0;
   bool report = false;
+  // Each side's last frame as PNG: "shot.png" gives "shot-0.png" and "shot-1.png".
+  std::string screenshot;
   // Handed to both sides; empty: their defaults.
   std::string assetsDir;
   std::string language;

@@ -1,10 +1,15 @@
 #include "apps/sim/BattleSide.h"
 
+#include <algorithm>
+
 #include "apps/sim/BattleChannel.h"
+#include "apps/sim/Bot.h"
 #include "apps/sim/RoomPlatform.h"
 #include "apps/sim/SimReport.h"
+#include "battle/GameData.h"
 #include "core/AppManager.h"
 #include "core/util/JsonAccess.h"
+#include "game/PlayScene.h"
 #include "host/callbacks/HostCallbacks.h"
 #include "save/SaveData.h"
 
@@ -42,6 +47,26 @@ class GameHistory {
   Json::Value m_games = Json::Value(Json::arrayValue);
 };
 
+// The longest time the waiting layer stood while this side was playing: the mirror's
+// sign that the opponent's reports had stopped coming.
+class WaitingWatch {
+ public:
+  void update() {
+    PlayScene* play = runningPlayScene();
+    const GameData* game = play ? play->getGameData() : nullptr;
+    const bool playing = game && game->inProgress &&
+                         (game->gameState == GAME_ST_PLAY || game->gameState == GAME_ST_REVIVAL);
+    const engine::Node* waiting = play ? play->getWaitingLayer() : nullptr;
+    m_frames = playing && waiting && waiting->isVisible() ? m_frames + 1 : 0;
+    m_longest = std::max(m_longest, m_frames);
+  }
+  double longestSeconds() const { return m_longest * static_cast<double>(kStepSeconds); }
+
+ private:
+  int m_frames = 0;
+  int m_longest = 0;
+};
+
 Json::Value frameAnswer(HeadlessHost& host, const GameHistory& history) {
   Json::Value answer(Json::objectValue);
   Json::Value& requests = answer["requests"] = Json::Value(Json::arrayValue);
@@ -65,6 +90,7 @@ int runBattleSide(int side, HeadlessOptions options, BotPlan plan) {
   const bool launched = host.launch();
   Bot bot(host, plan);
   GameHistory history;
+  WaitingWatch waiting;
   Json::Value order;
   while (channel.receive(order)) {
     if (order.isMember("report")) {
@@ -72,6 +98,9 @@ int runBattleSide(int side, HeadlessOptions options, BotPlan plan) {
       Json::Value report = simReportValue(host);
       report["battle"]["side"] = side;
       report["battle"]["games"] = history.games();
+      report["battle"]["longestWaitSeconds"] = waiting.longestSeconds();
+      const std::string shot = json::getString(order, "screenshot").value_or("");
+      if (!shot.empty() && !host.screenshot(shot)) report["screenshotError"] = shot;
       answer["report"] = report;
       if (!channel.send(answer)) return 1;
       continue;
@@ -85,6 +114,7 @@ int runBattleSide(int side, HeadlessOptions options, BotPlan plan) {
       bot.step();
       host.frames(1);
       history.update(host);
+      waiting.update();
     }
     if (!channel.send(frameAnswer(host, history))) return 1;
   }

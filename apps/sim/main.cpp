@@ -43,7 +43,7 @@ void printUsage() {
                "                 [--bot] [--all-stages] [--more-url URL]\n"
                "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
                "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
-               "                 [--rematches N] [--report]\n";
+               "                 [--rematches N] [--report] [--screenshot PATH]\n";
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -129,6 +129,7 @@ int runBattle(const SimArgs& args) {
   if (args.seconds > 0) match.seconds = args.seconds;
   match.seed = args.host.seed;
   match.report = args.report;
+  match.screenshot = args.screenshot;
   match.assetsDir = args.host.assetsDir;
   match.language = args.host.language;
   match.country = args.host.country;

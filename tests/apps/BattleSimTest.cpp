@@ -121,8 +121,13 @@ TEST(BattleSimTest, TheSameSeedGivesTheSameMatchDecidedOnBothSides) {
 }
 
 TEST(BattleSimTest, LossDelayAndJitterStillGiveADecidedMatch) {
-  expectSeries(battle({"--seconds", "900", "--loss", "0.1", "--delay", "150", "--jitter", "150"}),
-               1);
+  const SimRun run =
+      battle({"--seconds", "900", "--loss", "0.1", "--delay", "150", "--jitter", "150"});
+  expectSeries(run, 1);
+  // The mirror keeps its ten reports in hand, so the waiting layer never stands while the
+  // opponent plays.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(side(run, i)["battle"]["longestWaitSeconds"].asDouble(), 0.0) << i;
 }
 
 TEST(BattleSimTest, RematchesKeepTheFirstPlayerAndCountOnBothSides) {
