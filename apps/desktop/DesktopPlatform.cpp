@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/desktop/ToastOverlay.h"
+#include "apps/playclient/PlayGameHost.h"
 #include "host/HostCalls.h"
 
 extern char** environ;
@@ -71,6 +72,15 @@ DesktopPlatform::DesktopPlatform(std::string language, std::string country, Desk
 }
 
 DesktopPlatform::~DesktopPlatform() { m_toasts->release(); }
+
+void DesktopPlatform::usePlayGame(std::unique_ptr<playclient::PlayGameHost> playGame) {
+  m_playGame = std::move(playGame);
+}
+
+std::string DesktopPlatform::kvPlayGameMessage(const std::string& request) {
+  return m_playGame ? m_playGame->kvPlayGameMessage(request)
+                    : NullPlatform::kvPlayGameMessage(request);
+}
 
 void DesktopPlatform::makeToast(const std::string& message) { m_toasts->show(message); }
 

@@ -1,13 +1,19 @@
 // The host as a desktop offers it: device language and country from the locale (or the
 // command line), toasts drawn over the scene, links opened in the browser, share copied
-// to the clipboard. There are no ads and no play-game service on a desktop.
+// to the clipboard, the play-game service through the client of selvo-playd. There are
+// no ads on a desktop.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "host/NullPlatform.h"
 
 namespace selvo {
+
+namespace playclient {
+class PlayGameHost;
+}
 
 class ToastOverlay;
 
@@ -22,6 +28,10 @@ class DesktopPlatform : public host::NullPlatform {
   // language: "ko_KR"; country: "KR". Empty values are taken from the locale.
   DesktopPlatform(std::string language, std::string country, DesktopLinks links = {});
   ~DesktopPlatform() override;
+
+  // Without one, play-game requests go unanswered as on a host that lacks the method.
+  void usePlayGame(std::unique_ptr<playclient::PlayGameHost> playGame);
+  std::string kvPlayGameMessage(const std::string& request) override;
 
   void makeToast(const std::string& message) override;
   void goMarketApp(int store, const std::string& packageId) override;
@@ -43,6 +53,7 @@ class DesktopPlatform : public host::NullPlatform {
   std::string m_country;
   DesktopLinks m_links;
   ToastOverlay* m_toasts;
+  std::unique_ptr<playclient::PlayGameHost> m_playGame;
 };
 
 // The device language from LC_ALL, LC_MESSAGES or LANG ("ko_KR.UTF-8" gives "ko_KR").

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "apps/desktop/DesktopPlatform.h"
+#include "apps/desktop/DesktopPlayGame.h"
+#include "apps/playclient/PlayGameHost.h"
 #include "core/ResourceFolders.h"
 #include "core/launch/AppDelegate.h"
 #include "core/launch/LaunchTarget.h"
@@ -95,6 +97,8 @@ int DesktopWindow::run() {
   director->setRenderer(m_renderer.get());
 
   m_platform = std::make_unique<DesktopPlatform>(m_options.language, m_options.country);
+  m_platform->usePlayGame(
+      makeDesktopPlayGame(m_options.service, m_options.playerName, files->getWritablePath()));
   host::setPlatform(m_platform.get());
   selectPlayTarget(m_options.play);
   PlayScene::s_showDebugDraw = m_options.debugDraw;

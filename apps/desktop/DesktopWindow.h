@@ -32,6 +32,10 @@ struct DesktopOptions {
   bool debugDraw = false;
   // The more-games document; empty: the "more_url" setting, if any.
   std::string moreUrl;
+  // The play-game service, "HOST:PORT"; empty: the one on 127.0.0.1 at the default port,
+  // started when none answers. The name a first sign-in registers; empty: the user's.
+  std::string service;
+  std::string playerName;
 };
 
 class DesktopWindow {

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "apps/desktop/DesktopWindow.h"
+#include "apps/playclient/ServiceAddress.h"
 
 namespace {
 
 void printUsage() {
   std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n"
                "             [--play stage:N|survival] [--debug-draw] [--trace-input]\n"
-               "             [--more-url URL]\n";
+               "             [--more-url URL] [--service HOST:PORT] [--name NAME]\n";
 }
 
 }  // namespace
@@ -36,6 +37,15 @@ int main(int argc, char** argv) {
       options.traceInput = true;
     } else if (arg == "--more-url" && hasValue) {
       options.moreUrl = argv[++i];
+    } else if (arg == "--service" && hasValue) {
+      options.service = argv[++i];
+      selvo::playclient::ServiceAddress address;
+      if (!selvo::playclient::parseServiceAddress(options.service, address)) {
+        printUsage();
+        return 2;
+      }
+    } else if (arg == "--name" && hasValue) {
+      options.playerName = argv[++i];
     } else if (arg == "--country" && hasValue) {
       options.country = argv[++i];
     } else {

@@ -5,6 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "apps/playclient/DisplayName.h"
+#include "apps/playclient/PlayGameHost.h"
+#include "apps/playclient/TcpServiceLink.h"
 #include "apps/sim/RoomPlatform.h"
 #include "core/launch/AppDelegate.h"
 #include "core/launch/LaunchTarget.h"
@@ -29,6 +32,29 @@
 namespace selvo {
 
 using engine::Director;
+
+// The recording host whose play-game requests go to a real service.
+class ServicePlatform : public host::RecordingPlatform {
+ public:
+  ServicePlatform(const playclient::ServiceAddress& address,
+                  playclient::PlayGameHostOptions options)
+      : m_playGame(std::make_unique<playclient::TcpServiceLink>(linkTo(address)),
+                   std::move(options), host::NativeKvPlayGameMessageEnd) {}
+
+  std::string kvPlayGameMessage(const std::string& request) override {
+    RecordingPlatform::kvPlayGameMessage(request);
+    return m_playGame.kvPlayGameMessage(request);
+  }
+
+ private:
+  static playclient::TcpLinkOptions linkTo(const playclient::ServiceAddress& address) {
+    playclient::TcpLinkOptions options;
+    options.address = address;
+    return options;
+  }
+
+  playclient::PlayGameHost m_playGame;
+};
 
 namespace {
 
@@ -75,7 +101,18 @@ bool HeadlessHost::launch() {
                      static_cast<float>(m_options.frameHeight));
   director->setOpenGLView(view);
 
-  if (m_options.room) {
+  playclient::ServiceAddress address;
+  if (!m_options.service.empty()) {
+    if (!playclient::parseServiceAddress(m_options.service, address)) return false;
+    playclient::PlayGameHostOptions service;
+    service.service = address.text();
+    service.credentialPath = m_dataDir + "/playd-credentials.json";
+    service.displayName =
+        m_options.playerName.empty() ? playclient::systemUserName() : m_options.playerName;
+    service.inviteName = m_options.inviteName;
+    service.acceptInvitations = m_options.acceptInvitations;
+    m_platform = std::make_unique<ServicePlatform>(address, std::move(service));
+  } else if (m_options.room) {
     auto room = std::make_unique<RoomPlatform>();
     m_room = room.get();
     m_platform = std::move(room);

@@ -42,6 +42,14 @@ struct HeadlessOptions {
   // The play-game service is a battle room elsewhere (RoomPlatform): sign-in succeeds at
   // once, every other request waits for the caller.
   bool room = false;
+  // A play-game service ("HOST:PORT") the host signs in to and plays through instead of
+  // the scripted host; empty: none. The name is the one a first sign-in registers.
+  std::string service;
+  std::string playerName;
+  // A battle request invites this player instead of asking for a quick match.
+  std::string inviteName;
+  // Invitations the game acknowledges are accepted.
+  bool acceptInvitations = false;
 };
 
 class HeadlessHost {

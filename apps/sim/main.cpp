@@ -1,6 +1,9 @@
 // selvo-sim: the game without a display. Runs simulated time on a fixed 1/60 s clock,
 // plays scripted input, writes screenshots and a JSON report. With --battle it runs two
-// such games against each other instead (apps/sim/BattleMatch.h).
+// such games against each other instead (apps/sim/BattleMatch.h). With --service it plays
+// through a real play-game service, its clock paced to the wall clock.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +11,9 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
+#include "apps/playclient/ServiceAddress.h"
 #include "apps/sim/AllStages.h"
 #include "apps/sim/BattleMatch.h"
 #include "apps/sim/BattleSide.h"
@@ -16,6 +21,8 @@
 #include "apps/sim/HeadlessHost.h"
 #include "apps/sim/SimReport.h"
 #include "apps/sim/SimScript.h"
+#include "core/AppManager.h"
+#include "save/SaveData.h"
 
 namespace {
 
@@ -29,6 +36,10 @@ struct SimArgs {
   bool allStages = false;
   bool battle = false;
   selvo::BattleOptions match;
+  // --play battle: the title, whose battle button the bot presses.
+  bool playBattle = false;
+  // Simulated seconds per wall second against a service.
+  double pace = 1;
   // A side process of a battle (0 or 1); started by the battle itself.
   int battleSide = -1;
 };
@@ -43,7 +54,10 @@ void printUsage() {
                "                 [--bot] [--all-stages] [--more-url URL]\n"
                "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
                "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
-               "                 [--rematches N] [--report] [--screenshot PATH]\n";
+               "                 [--rematches N] [--report] [--screenshot PATH]\n"
+               "       selvo-sim --service HOST:PORT [--name NAME] [--pace X]\n"
+               "                 [--play battle --bot] [--invite NAME] [--accept-invites]\n"
+               "                 [any of the first form]\n";
 }
 
 bool parseNumber(const std::string& text, double& out) {
@@ -100,7 +114,19 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       if (end == text.c_str() || *end) return false;
       args.host.seed = static_cast<uint32_t>(seed);
     } else if (arg == "--play" && value(text)) {
-      if (!selvo::parsePlayTarget(text, args.host.play)) return false;
+      args.playBattle = text == "battle";
+      if (!args.playBattle && !selvo::parsePlayTarget(text, args.host.play)) return false;
+    } else if (arg == "--service" && value(args.host.service)) {
+      selvo::playclient::ServiceAddress address;
+      if (!selvo::playclient::parseServiceAddress(args.host.service, address)) return false;
+    } else if (arg == "--invite" && value(args.host.inviteName)) {
+      if (args.host.inviteName.empty()) return false;
+    } else if (arg == "--accept-invites") {
+      args.host.acceptInvitations = true;
+    } else if (arg == "--name" && value(args.host.playerName)) {
+      if (args.host.playerName.empty()) return false;
+    } else if (arg == "--pace" && value(text)) {
+      if (!parseNumber(text, args.pace) || args.pace <= 0) return false;
     } else if (arg == "--debug-draw") {
       args.host.debugDraw = true;
     } else if (arg == "--screenshot" && value(args.screenshot)) {
@@ -139,6 +165,47 @@ int runBattle(const SimArgs& args) {
     return 1;
   }
   return selvo::runBattle(match, self, std::cout);
+}
+
+// Battles decided so far, as the save record counts them.
+int decidedBattles() {
+  selvo::AppManager* manager = selvo::AppManager::sharedAppManager();
+  if (!manager || !manager->saveData) return 0;
+  return manager->saveData->getWin() + manager->saveData->getLose();
+}
+
+// Once the last game is decided, this much more play lets the result's messages and the
+// cloud save reach the service before the program ends.
+constexpr double kAfterLastResultSeconds = 3;
+
+// Runs the bot until --seconds, or past its last result when it plays a battle; against
+// a service each frame waits for its moment on the wall clock.
+void runBot(selvo::HeadlessHost& host, const SimArgs& args) {
+  selvo::BotPlan plan;
+  plan.battle = args.playBattle;
+  plan.rematches = args.match.rematches;
+  selvo::Bot bot(host, plan);
+  const bool paced = !args.host.service.empty();
+  const auto start = std::chrono::steady_clock::now();
+  const double startSeconds = host.seconds();
+  int baseline = -1;
+  double endAt = args.seconds;
+  while (host.seconds() < endAt && !host.isEnded()) {
+    bot.step();
+    host.frames(1);
+    if (args.playBattle) {
+      // The count starts when the battle does, past the cloud save's merge at sign-in.
+      if (baseline < 0 && selvo::runningPlayScene()) baseline = decidedBattles();
+      if (baseline >= 0 && decidedBattles() - baseline > args.match.rematches)
+        endAt = std::min(endAt, host.seconds() + kAfterLastResultSeconds);
+    }
+    if (paced) {
+      const double wall = (host.seconds() - startSeconds) / args.pace;
+      std::this_thread::sleep_until(start +
+                                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                        std::chrono::duration<double>(wall)));
+    }
+  }
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -185,14 +252,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = selvo::runSimScript(script, host);
-  if (args.bot) {
-    selvo::Bot bot(host);
-    while (host.seconds() < args.seconds && !host.isEnded()) {
-      bot.step();
-      host.frames(1);
-    }
-  }
-  if (args.seconds > host.seconds())
+  if (args.bot) runBot(host, args);
+  // The bot's run ends where it chose to: at its last result, or at --seconds.
+  if (!args.bot && args.seconds > host.seconds())
     host.advance(static_cast<float>(args.seconds - host.seconds()));
   if (!args.screenshot.empty() && !host.screenshot(args.screenshot)) {
     std::cerr << "selvo-sim: cannot write " << args.screenshot << "\n";

@@ -14,36 +14,71 @@ namespace selvo::playd {
 namespace {
 // After a close, how long the peer gets to read what was sent before the socket goes.
 constexpr std::chrono::seconds kLinger{2};
+// A client that opens a TLS connection and never finishes its handshake is dropped.
+constexpr std::chrono::seconds kHandshakeTimeout{10};
 }  // namespace
 
-Connection::Connection(asio::ip::tcp::socket socket, PlayService& service, ConnectionLimits limits,
-                       Finished finished)
-    : socket_(std::move(socket)),
-      lingerTimer_(socket_.get_executor()),
+Connection::Connection(asio::ip::tcp::socket socket, asio::ssl::context* tls, PlayService& service,
+                       ConnectionLimits limits, Finished finished)
+    : plain_(socket.get_executor()),
+      tls_(tls ? std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(std::move(socket), *tls)
+               : nullptr),
+      lingerTimer_(plain_.get_executor()),
       service_(service),
       reader_(limits.frameCap),
       outgoing_(limits.dropUnreliableAbove, limits.reliableLimit),
       onFinished_(std::move(finished)) {
+  if (!tls_) plain_ = std::move(socket);
   asio::error_code ec;
-  const auto endpoint = socket_.remote_endpoint(ec);
+  const auto endpoint = this->socket().remote_endpoint(ec);
   address_ = ec ? std::string("unknown") : endpoint.address().to_string();
-  socket_.set_option(asio::ip::tcp::no_delay(true), ec);
+  this->socket().set_option(asio::ip::tcp::no_delay(true), ec);
 }
 
-void Connection::start() { readMore(); }
+template <typename Buffer, typename Handler>
+void Connection::readSome(const Buffer& buffer, Handler&& handler) {
+  if (tls_)
+    tls_->async_read_some(buffer, std::forward<Handler>(handler));
+  else
+    plain_.async_read_some(buffer, std::forward<Handler>(handler));
+}
+
+template <typename Buffer, typename Handler>
+void Connection::writeAll(const Buffer& buffer, Handler&& handler) {
+  if (tls_)
+    asio::async_write(*tls_, buffer, std::forward<Handler>(handler));
+  else
+    asio::async_write(plain_, buffer, std::forward<Handler>(handler));
+}
+
+void Connection::start() {
+  if (!tls_) return readMore();
+  lingerTimer_.expires_after(kHandshakeTimeout);
+  lingerTimer_.async_wait([self = shared_from_this()](const asio::error_code& timerError) {
+    if (!timerError && !self->handshakeDone_) self->finish();
+  });
+  tls_->async_handshake(asio::ssl::stream_base::server,
+                        [self = shared_from_this()](const asio::error_code& ec) {
+                          if (ec) return self->finish();
+                          self->handshakeDone_ = true;
+                          self->lingerTimer_.cancel();
+                          self->readMore();
+                          self->writeMore();
+                        });
+}
 
 // One read is always pending; once closing, what arrives is only drained, so the end of
 // the peer's stream is seen.
 void Connection::readMore() {
-  socket_.async_read_some(asio::buffer(readBuffer_),
-                          [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
-                            if (ec) return self->finish();
-                            if (!self->closing_) {
-                              self->reader_.feed(self->readBuffer_.data(), n);
-                              self->handleFrames();
-                            }
-                            if (!self->finished_) self->readMore();
-                          });
+  readSome(asio::buffer(readBuffer_),
+           [self = shared_from_this()](const asio::error_code& ec, std::size_t n) {
+             if (ec) return self->finish();
+             if (!self->closing_) {
+               self->reader_.feed(self->readBuffer_.data(), n);
+               self->handleFrames();
+             }
+             if (!self->finished_) self->readMore();
+           });
 }
 
 void Connection::handleFrames() {
@@ -75,26 +110,26 @@ void Connection::deliver(std::string frame, bool reliable) {
     // The reliable stream can no longer be kept whole; the client must resume afresh.
     // Deferred, since the service may be in the middle of a call that delivers more.
     closing_ = true;
-    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->finish(); });
+    asio::post(lingerTimer_.get_executor(), [self = shared_from_this()] { self->finish(); });
     return;
   }
   writeMore();
 }
 
 void Connection::writeMore() {
-  if (writing_ || finished_) return;
+  if (writing_ || finished_ || (tls_ && !handshakeDone_)) return;
   if (outgoing_.empty()) {
     if (closing_) finishWriting();
     return;
   }
   writing_ = true;
-  asio::async_write(socket_, asio::buffer(outgoing_.front()),
-                    [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
-                      self->writing_ = false;
-                      if (ec) return self->finish();
-                      self->outgoing_.pop();
-                      self->writeMore();
-                    });
+  writeAll(asio::buffer(outgoing_.front()),
+           [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
+             self->writing_ = false;
+             if (ec) return self->finish();
+             self->outgoing_.pop();
+             self->writeMore();
+           });
 }
 
 void Connection::close() {
@@ -111,7 +146,9 @@ void Connection::finishWriting() {
   if (halfClosed_) return;
   halfClosed_ = true;
   asio::error_code ec;
-  socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+  // Under TLS too the TCP half-close is the end-of-stream mark: every frame is already
+  // sent and authenticated, and the client only needs to see that nothing more follows.
+  socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
   lingerTimer_.expires_after(kLinger);
   lingerTimer_.async_wait([self = shared_from_this()](const asio::error_code& timerError) {
     if (!timerError) self->finish();
@@ -125,7 +162,7 @@ void Connection::finish() {
   finished_ = true;
   asio::error_code ec;
   lingerTimer_.cancel();
-  socket_.close(ec);
+  socket().close(ec);
   service_.linkGone(*this, PlayService::Clock::now());
   if (onFinished_) onFinished_(*this);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <asio/ip/tcp.hpp>
+#include <asio/ssl/context.hpp>
+#include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
 #include <functional>
 #include <memory>
@@ -30,8 +32,9 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
  public:
   using Finished = std::function<void(Connection&)>;
 
-  Connection(asio::ip::tcp::socket socket, PlayService& service, ConnectionLimits limits,
-             Finished finished);
+  // With a TLS context the connection does the server's handshake before it reads frames.
+  Connection(asio::ip::tcp::socket socket, asio::ssl::context* tls, PlayService& service,
+             ConnectionLimits limits, Finished finished);
 
   void start();
   void deliver(std::string frame, bool reliable) override;
@@ -41,6 +44,11 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   void abort();
 
  private:
+  asio::ip::tcp::socket& socket() { return tls_ ? tls_->next_layer() : plain_; }
+  template <typename Buffer, typename Handler>
+  void readSome(const Buffer& buffer, Handler&& handler);
+  template <typename Buffer, typename Handler>
+  void writeAll(const Buffer& buffer, Handler&& handler);
   void readMore();
   void handleFrames();
   void protocolError(const char* error);
@@ -48,7 +56,8 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   void finishWriting();
   void finish();
 
-  asio::ip::tcp::socket socket_;
+  asio::ip::tcp::socket plain_;
+  std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket>> tls_;
   asio::steady_timer lingerTimer_;
   PlayService& service_;
   std::string address_;
@@ -56,6 +65,7 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   OutgoingQueue outgoing_;
   std::array<char, 8192> readBuffer_{};
   Finished onFinished_;
+  bool handshakeDone_ = false;
   bool writing_ = false;
   bool closing_ = false;
   bool halfClosed_ = false;

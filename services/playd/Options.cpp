@@ -8,6 +8,8 @@ namespace selvo::playd {
 
 namespace {
 
+constexpr long long kMaxSeconds = 3600;
+
 bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -17,7 +19,7 @@ bool parseNumber(const std::string& text, long long low, long long high, long lo
   return true;
 }
 
-bool parseListen(const std::string& text, Options& options, std::string& error) {
+bool parseListen(const std::string& text, Options& options, bool& loopback, std::string& error) {
   const std::size_t colon = text.rfind(':');
   long long port = 0;
   if (colon == std::string::npos || !parseNumber(text.substr(colon + 1), 0, 65535, port)) {
@@ -33,24 +35,33 @@ bool parseListen(const std::string& text, Options& options, std::string& error) 
     error = "--listen: not an address: " + host;
     return false;
   }
-  // Without TLS the credentials would cross the network in the clear.
-  if (!address.is_loopback()) {
-    error = "--listen: a plain listener is only allowed on loopback; TLS is not yet supported";
-    return false;
-  }
+  loopback = address.is_loopback();
   options.host = host;
   options.port = static_cast<unsigned short>(port);
+  return true;
+}
+
+bool parseSeconds(std::string_view flag, const std::string& value, long long low,
+                  std::chrono::milliseconds& out, std::string& error) {
+  long long seconds = 0;
+  if (!parseNumber(value, low, kMaxSeconds, seconds)) {
+    error = std::string(flag) + " takes " + std::to_string(low) + " to 3600";
+    return false;
+  }
+  out = std::chrono::seconds(seconds);
   return true;
 }
 
 }  // namespace
 
 const char* usageText() {
-  return "usage: selvo-playd --listen 127.0.0.1:PORT --data DIR [--resume-seconds N] "
-         "[--match-seconds N]";
+  return "usage: selvo-playd --listen HOST:PORT --data DIR [--resume-seconds N] "
+         "[--match-seconds N] [--invite-seconds N] [--bot-after N] [--bot-program PATH] "
+         "[--exit-when-idle N] [--pages-port PORT] [--tls-cert FILE --tls-key FILE]";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+  bool loopback = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
     if (i + 1 >= argc) {
@@ -58,28 +69,49 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
     const std::string value = argv[++i];
-    long long seconds = 0;
+    long long number = 0;
+    bool ok = true;
     if (flag == "--listen") {
-      if (!parseListen(value, options, error)) return false;
+      ok = parseListen(value, options, loopback, error);
     } else if (flag == "--data") {
       options.dataDir = value;
-    } else if (flag == "--resume-seconds" || flag == "--match-seconds") {
-      if (!parseNumber(value, 1, 3600, seconds)) {
-        error = std::string(flag) + " takes 1 to 3600";
-        return false;
-      }
-      (flag == "--resume-seconds" ? options.resumeWindow : options.matchTimeout) =
-          std::chrono::seconds(seconds);
-    } else if (flag == "--tls-cert" || flag == "--tls-key") {
-      error = std::string(flag) + ": TLS is not yet supported";
-      return false;
+    } else if (flag == "--resume-seconds") {
+      ok = parseSeconds(flag, value, 1, options.resumeWindow, error);
+    } else if (flag == "--match-seconds") {
+      ok = parseSeconds(flag, value, 1, options.matchTimeout, error);
+    } else if (flag == "--invite-seconds") {
+      ok = parseSeconds(flag, value, 1, options.invitationLifetime, error);
+    } else if (flag == "--bot-after") {
+      ok = parseSeconds(flag, value, 1, options.botAfter, error);
+    } else if (flag == "--exit-when-idle") {
+      ok = parseSeconds(flag, value, 1, options.exitWhenIdle, error);
+    } else if (flag == "--bot-program") {
+      options.botProgram = value;
+    } else if (flag == "--pages-port") {
+      ok = parseNumber(value, 0, 65535, number);
+      if (!ok) error = "--pages-port takes 0 to 65535";
+      options.pagesPort = static_cast<unsigned short>(number);
+    } else if (flag == "--tls-cert") {
+      options.tlsCert = value;
+    } else if (flag == "--tls-key") {
+      options.tlsKey = value;
     } else {
       error = "unknown option " + std::string(flag);
       return false;
     }
+    if (!ok) return false;
   }
   if (options.dataDir.empty()) {
     error = "--data DIR is required";
+    return false;
+  }
+  if (options.tlsCert.empty() != options.tlsKey.empty()) {
+    error = "--tls-cert and --tls-key go together";
+    return false;
+  }
+  // Without TLS the credentials would cross the network in the clear.
+  if (!loopback && options.tlsCert.empty()) {
+    error = "--listen: a plain listener is only allowed on loopback; give --tls-cert and --tls-key";
     return false;
   }
   return true;

@@ -11,6 +11,13 @@ struct Options {
   std::string dataDir;
   std::chrono::milliseconds resumeWindow{10000};
   std::chrono::milliseconds matchTimeout{30000};
+  std::chrono::milliseconds invitationLifetime{60000};
+  std::chrono::milliseconds botAfter{0};      // zero: no bots
+  std::string botProgram;                     // empty: the selvo-sim beside this program
+  std::chrono::milliseconds exitWhenIdle{0};  // zero: run until stopped
+  unsigned short pagesPort = 0;               // on 127.0.0.1; 0 picks a free one
+  std::string tlsCert;
+  std::string tlsKey;
 };
 
 // Reads the command line; on failure returns false with the reason in error.

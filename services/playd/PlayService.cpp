@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "services/playd/BotLauncher.h"
 #include "services/playd/ClientLink.h"
 #include "services/playd/Log.h"
 #include "services/playd/Room.h"
@@ -31,6 +32,7 @@ PlayService::PlayService(Store& store, ServiceSettings settings)
       settings_(settings),
       limiter_(settings.maxFailedSignIns, settings.failedSignInWindow),
       matchMaker_(settings.matchTimeout),
+      invitations_(settings.invitationLifetime),
       handlers_{
           {proto::op::kMatch, &PlayService::match},
           {proto::op::kSend, &PlayService::send},
@@ -40,6 +42,9 @@ PlayService::PlayService(Store& store, ServiceSettings settings)
           {proto::op::kAchievement, &PlayService::achievement},
           {proto::op::kSavePut, &PlayService::savePut},
           {proto::op::kSaveGet, &PlayService::saveGet},
+          {proto::op::kInvite, &PlayService::inviteOp},
+          {proto::op::kInviteAnswer, &PlayService::inviteAnswerOp},
+          {proto::op::kPageLink, &PlayService::pageLink},
       } {}
 
 // Rooms and their members point at each other; letting go of the rooms frees both.
@@ -70,6 +75,11 @@ void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::ti
   }
   if (id) link.deliver(proto::encodeFrame(reply), true);
   if (resumed) resumed->attach(link);
+  // A game that signs in learns of the invitations that waited for its player.
+  if (name && *name == proto::op::kSignIn && reply["ok"].asBool())
+    if (const auto session = linked_.find(&link); session != linked_.end())
+      for (const Invitation& invitation : invitations_.addressedTo(session->second->account.id))
+        deliverInvitation(*session->second, invitation, true);
   pairWaiting();
 }
 
@@ -102,6 +112,9 @@ void PlayService::signIn(ClientLink& link, const Json::Value& request, Json::Val
   if (!created) return fail(reply, proto::err::kStore);
   reply["credential"] = created->credential;
   startSession(link, created->account, reply);
+  if (botNames_.erase(*displayName) != 0)
+    if (const auto session = linked_.find(&link); session != linked_.end())
+      session->second->isBot = true;
 }
 
 void PlayService::startSession(ClientLink& link, const Account& account, Json::Value& reply) {
@@ -179,6 +192,22 @@ void PlayService::tick(Clock::time_point now) {
         (session->heldOverflow || now - session->awaySince >= settings_.resumeWindow))
       gone.push_back(session);
   for (const std::shared_ptr<Session>& session : gone) endSession(session, "gone");
+  for (const Invitation& invitation : invitations_.expire(now))
+    endInvitation(invitation, "expired");
+  launchBots();
+  if (bots_ != nullptr) bots_->reap();
+}
+
+void PlayService::launchBots() {
+  if (bots_ == nullptr || settings_.botAfter.count() <= 0) return;
+  for (const auto& [token, session] : sessions_) {
+    if (session->ticket == 0 || session->isBot || session->botAsked ||
+        now_ - session->ticketSince < settings_.botAfter)
+      continue;
+    session->botAsked = true;
+    const std::string name = "Bot-" + std::to_string(nextBot_++);
+    if (bots_->launch(name)) botNames_.insert(name);
+  }
 }
 
 void PlayService::endSession(const std::shared_ptr<Session>& session, const char* reason) {
@@ -215,6 +244,7 @@ void PlayService::match(Session& session, const Json::Value&, Json::Value& reply
   if (session.room || session.ticket != 0) return fail(reply, proto::err::kAlreadyMatching);
   session.ticket = nextTicket_++;
   session.ticketSince = now_;
+  session.botAsked = false;
   matchMaker_.enqueue(sharedSession(session));
   reply["ticket"] = Json::Int64{session.ticket};
 }
@@ -222,16 +252,18 @@ void PlayService::match(Session& session, const Json::Value&, Json::Value& reply
 void PlayService::pairWaiting() {
   std::shared_ptr<Session> first;
   std::shared_ptr<Session> second;
-  while (matchMaker_.takePair(first, second)) {
-    auto room = std::make_shared<Room>("r" + std::to_string(nextRoom_++), first, second);
-    first->room = room;
-    second->room = room;
-    first->ticket = 0;
-    second->ticket = 0;
-    logLine("match room=" + room->id() + " accounts=" + first->account.id + "," +
-            second->account.id);
-    room->announce();
-  }
+  while (matchMaker_.takePair(first, second)) openRoom(first, second);
+}
+
+void PlayService::openRoom(const std::shared_ptr<Session>& first,
+                           const std::shared_ptr<Session>& second) {
+  auto room = std::make_shared<Room>("r" + std::to_string(nextRoom_++), first, second);
+  first->room = room;
+  second->room = room;
+  first->ticket = 0;
+  second->ticket = 0;
+  logLine("match room=" + room->id() + " accounts=" + first->account.id + "," + second->account.id);
+  room->announce();
 }
 
 void PlayService::send(Session& session, const Json::Value& request, Json::Value& reply) {

@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "services/playd/Invitations.h"
 #include "services/playd/MatchMaker.h"
 #include "services/playd/Session.h"
 #include "services/playd/SignInLimiter.h"
@@ -15,7 +18,9 @@
 
 namespace selvo::playd {
 
+class BotLauncher;
 class ClientLink;
+class LinkSigner;
 class Room;
 
 struct ServiceSettings {
@@ -23,6 +28,9 @@ struct ServiceSettings {
   std::chrono::milliseconds matchTimeout{30000};
   int maxFailedSignIns = 5;
   std::chrono::milliseconds failedSignInWindow{60000};
+  std::chrono::milliseconds invitationLifetime{60000};
+  // A player waiting this long for a match gets a bot opponent; zero for never.
+  std::chrono::milliseconds botAfter{0};
 };
 
 // The service's rules, free of sockets: sign-in and resume, quick match, rooms and the
@@ -43,6 +51,23 @@ class PlayService {
   void tick(Clock::time_point now);
   // The service is going away: every room is told, then every connection is closed.
   void shutdown();
+  // Who starts bot opponents; without one, nobody waiting gets a bot.
+  void setBotLauncher(BotLauncher* launcher) { bots_ = launcher; }
+  // Where page links point and what signs them; without it page_link is refused.
+  void setPages(const LinkSigner* signer, unsigned short port) {
+    pageSigner_ = signer;
+    pagesPort_ = port;
+  }
+
+  // The invitation rules, shared by the ops and the pages. An error text, or null.
+  const char* invite(const Account& from, const std::string& to, std::int64_t& invitation);
+  const char* answerInvitation(const std::string& inviteeId, std::int64_t invitation, bool accept);
+  // Players with a live connection, each account once.
+  std::vector<Account> onlinePlayers() const;
+  std::vector<Invitation> invitationsFor(const std::string& accountId) const {
+    return invitations_.addressedTo(accountId);
+  }
+  Store& store() { return store_; }
 
  private:
   using Handler = void (PlayService::*)(Session&, const Json::Value&, Json::Value&);
@@ -61,8 +86,18 @@ class PlayService {
   void achievement(Session& session, const Json::Value& request, Json::Value& reply);
   void savePut(Session& session, const Json::Value& request, Json::Value& reply);
   void saveGet(Session& session, const Json::Value& request, Json::Value& reply);
+  void inviteOp(Session& session, const Json::Value& request, Json::Value& reply);
+  void inviteAnswerOp(Session& session, const Json::Value& request, Json::Value& reply);
+  void pageLink(Session& session, const Json::Value& request, Json::Value& reply);
+
+  void deliverInvitation(Session& session, const Invitation& invitation, bool atSignIn);
+  void endInvitation(const Invitation& invitation, const char* reason);
+  // A session of the account that has a connection, preferring one outside a room.
+  std::shared_ptr<Session> liveSessionOf(const std::string& accountId) const;
+  void launchBots();
 
   void pairWaiting();
+  void openRoom(const std::shared_ptr<Session>& first, const std::shared_ptr<Session>& second);
   std::shared_ptr<Session> sharedSession(const Session& session) const;
   void endSession(const std::shared_ptr<Session>& session, const char* reason);
 
@@ -70,6 +105,13 @@ class PlayService {
   ServiceSettings settings_;
   SignInLimiter limiter_;
   QueueMatchMaker matchMaker_;
+  InvitationBook invitations_;
+  BotLauncher* bots_ = nullptr;
+  const LinkSigner* pageSigner_ = nullptr;
+  unsigned short pagesPort_ = 0;
+  // Names given to bots launched but not yet signed in: their sessions never ask for bots.
+  std::unordered_set<std::string> botNames_;
+  std::int64_t nextBot_ = 1;
   std::unordered_map<std::string, std::shared_ptr<Session>> sessions_;  // by token
   std::unordered_map<ClientLink*, std::shared_ptr<Session>> linked_;
   std::unordered_map<std::string, Handler> handlers_;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "services/playd/Log.h"
 #include "services/playd/PlayService.h"
 
 namespace selvo::playd {
@@ -15,12 +16,7 @@ constexpr std::chrono::seconds kStopDeadline{3};
 }  // namespace
 
 Server::Server(asio::io_context& io, PlayService& service, ConnectionLimits limits)
-    : io_(io),
-      service_(service),
-      limits_(limits),
-      acceptor_(io),
-      tickTimer_(io),
-      stopDeadline_(io) {}
+    : service_(service), limits_(limits), acceptor_(io), tickTimer_(io), stopDeadline_(io) {}
 
 bool Server::listen(const asio::ip::tcp::endpoint& endpoint, asio::error_code& ec) {
   acceptor_.open(endpoint.protocol(), ec);
@@ -43,7 +39,7 @@ void Server::accept() {
   acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
     if (stopping_) return;
     if (!ec) {
-      auto connection = std::make_shared<Connection>(std::move(socket), service_, limits_,
+      auto connection = std::make_shared<Connection>(std::move(socket), tls_, service_, limits_,
                                                      [this](Connection& finished) {
                                                        connections_.erase(&finished);
                                                        if (stopping_ && connections_.empty())
@@ -60,7 +56,13 @@ void Server::tick() {
   tickTimer_.expires_after(kTickInterval);
   tickTimer_.async_wait([this](const asio::error_code& ec) {
     if (ec || stopping_) return;
-    service_.tick(PlayService::Clock::now());
+    const PlayService::Clock::time_point now = PlayService::Clock::now();
+    service_.tick(now);
+    if (!connections_.empty()) idleSince_ = now;
+    if (exitWhenIdle_.count() > 0 && now - idleSince_ >= exitWhenIdle_) {
+      logLine("idle, stopping");
+      return stop();
+    }
     tick();
   });
 }
@@ -72,6 +74,7 @@ void Server::stop() {
   acceptor_.close(ec);
   tickTimer_.cancel();
   service_.shutdown();
+  if (onStop_) onStop_();
   stopDeadline_.expires_after(kStopDeadline);
   stopDeadline_.async_wait([this](const asio::error_code& timerError) {
     if (timerError) return;

@@ -3,6 +3,8 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -19,6 +21,13 @@ class Server {
  public:
   Server(asio::io_context& io, PlayService& service, ConnectionLimits limits);
 
+  // Connections then speak TLS with this context, which must outlive the server.
+  void useTls(asio::ssl::context& context) { tls_ = &context; }
+  // Stops by itself once no client has been connected for that long.
+  void exitWhenIdle(std::chrono::steady_clock::duration idle) { exitWhenIdle_ = idle; }
+  // Called from stop(), for the parts of the process that have to end with the server.
+  void onStop(std::function<void()> stopped) { onStop_ = std::move(stopped); }
+
   bool listen(const asio::ip::tcp::endpoint& endpoint, asio::error_code& ec);
   unsigned short port() const;
   void stop();
@@ -27,13 +36,16 @@ class Server {
   void accept();
   void tick();
 
-  asio::io_context& io_;
   PlayService& service_;
   ConnectionLimits limits_;
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer tickTimer_;
   asio::steady_timer stopDeadline_;
   std::unordered_map<Connection*, std::shared_ptr<Connection>> connections_;
+  asio::ssl::context* tls_ = nullptr;
+  std::chrono::steady_clock::duration exitWhenIdle_{0};
+  std::chrono::steady_clock::time_point idleSince_ = std::chrono::steady_clock::now();
+  std::function<void()> onStop_;
   bool stopping_ = false;
 };
 

@@ -26,6 +26,8 @@ struct Session {
   std::shared_ptr<Room> room;
   std::int64_t ticket = 0;  // a waiting match ticket, 0 for none
   Clock::time_point ticketSince;
+  bool botAsked = false;  // a bot was launched for the current ticket
+  bool isBot = false;
   std::vector<std::string> heldFrames;
   std::size_t heldBytes = 0;
   // More reliable frames came for the absent player than can be held: its stream has a

@@ -1,21 +1,47 @@
 // selvo-playd: the play-game service for desktop hosts.
+#include <openssl/ssl.h>
+
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
+#include <asio/ssl/context.hpp>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "services/playd/LinkSigner.h"
 #include "services/playd/Log.h"
 #include "services/playd/Options.h"
+#include "services/playd/PageServer.h"
+#include "services/playd/Pages.h"
 #include "services/playd/PlayService.h"
+#include "services/playd/ProcessBotLauncher.h"
 #include "services/playd/Server.h"
 #include "services/playd/store/SqliteStore.h"
 
 namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
+
+// TLS 1.2 or later, with the certificate chain and key from PEM files.
+bool prepareTls(asio::ssl::context& context, const selvo::playd::Options& options) {
+  asio::error_code ec;
+  context.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                          asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use,
+                      ec);
+  if (ec || SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION) != 1)
+    return false;
+  context.use_certificate_chain_file(options.tlsCert, ec);
+  if (!ec) context.use_private_key_file(options.tlsKey, asio::ssl::context::pem, ec);
+  if (ec) {
+    std::fprintf(stderr, "selvo-playd: TLS: %s\n", ec.message().c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,10 +67,24 @@ int main(int argc, char** argv) {
   ServiceSettings settings;
   settings.resumeWindow = options.resumeWindow;
   settings.matchTimeout = options.matchTimeout;
+  settings.invitationLifetime = options.invitationLifetime;
+  settings.botAfter = options.botAfter;
   PlayService service(*store, settings);
+  const LinkSigner signer;
+  if (!signer.valid()) {
+    std::fprintf(stderr, "selvo-playd: no random numbers for the page links\n");
+    return kExitFailure;
+  }
+  Pages pages(service, signer);
 
   asio::io_context io;
   Server server(io, service, ConnectionLimits{});
+  asio::ssl::context tls(asio::ssl::context::tls_server);
+  if (!options.tlsCert.empty()) {
+    if (!prepareTls(tls, options)) return kExitFailure;
+    server.useTls(tls);
+  }
+  server.exitWhenIdle(options.exitWhenIdle);
   asio::error_code ec;
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.host, ec), options.port);
   if (ec || !server.listen(endpoint, ec)) {
@@ -52,6 +92,17 @@ int main(int argc, char** argv) {
                  options.port, ec.message().c_str());
     return kExitFailure;
   }
+  PageServer pageServer(io, pages);
+  if (!pageServer.listen({asio::ip::make_address_v4("127.0.0.1"), options.pagesPort}, ec)) {
+    std::fprintf(stderr, "selvo-playd: cannot serve pages on 127.0.0.1:%u: %s\n", options.pagesPort,
+                 ec.message().c_str());
+    return kExitFailure;
+  }
+  service.setPages(&signer, pageServer.port());
+  ProcessBotLauncher bots(options.botProgram.empty() ? defaultBotProgram() : options.botProgram,
+                          server.port());
+  if (options.botAfter.count() > 0) service.setBotLauncher(&bots);
+  server.onStop([&] { pageServer.stop(); });
   // A peer that vanishes mid-write must not kill the process.
   std::signal(SIGPIPE, SIG_IGN);
   asio::signal_set signals(io, SIGTERM, SIGINT);
@@ -61,9 +112,11 @@ int main(int argc, char** argv) {
     server.stop();
   });
 
-  std::printf("listening %s:%u\n", options.host.c_str(), server.port());
+  std::printf("listening %s:%u\npages 127.0.0.1:%u\n", options.host.c_str(), server.port(),
+              pageServer.port());
   std::fflush(stdout);
-  logLine("listening on port " + std::to_string(server.port()));
+  logLine("listening on port " + std::to_string(server.port()) + ", pages on port " +
+          std::to_string(pageServer.port()));
   io.run();
   logLine("stopped");
   return 0;

@@ -20,6 +20,9 @@ constexpr const char* kBoardGet = "board_get";
 constexpr const char* kAchievement = "achievement";
 constexpr const char* kSavePut = "save_put";
 constexpr const char* kSaveGet = "save_get";
+constexpr const char* kInvite = "invite";
+constexpr const char* kInviteAnswer = "invite_answer";
+constexpr const char* kPageLink = "page_link";
 }  // namespace op
 
 // Event names ("ev").
@@ -33,6 +36,8 @@ constexpr const char* kOppOut = "oppout";
 constexpr const char* kDisconRoom = "disconroom";
 constexpr const char* kMatchExpired = "match_expired";
 constexpr const char* kError = "error";
+constexpr const char* kInvited = "invited";
+constexpr const char* kInviteEnded = "invite_ended";
 }  // namespace ev
 
 // Error texts of replies and of the "error" event.
@@ -53,6 +58,11 @@ constexpr const char* kShuttingDown = "shutting_down";
 constexpr const char* kOversized = "oversized";
 constexpr const char* kNotJsonObject = "not_json_object";
 constexpr const char* kSlowReader = "slow_reader";
+constexpr const char* kNoPlayer = "no_player";
+constexpr const char* kAmbiguousName = "ambiguous_name";
+constexpr const char* kNoInvitation = "no_invitation";
+constexpr const char* kBusy = "busy";
+constexpr const char* kNoPages = "no_pages";
 }  // namespace err
 
 Json::Value makeRequest(const char* name, std::int64_t id);

@@ -78,6 +78,13 @@ std::optional<Account> SqliteStore::verifyCredential(const std::string& accountI
   return Account{accountId, read.textColumn(0)};
 }
 
+std::optional<Account> SqliteStore::findAccount(const std::string& accountId) {
+  SqliteStatement read(db_, "SELECT name FROM accounts WHERE id = ?1");
+  read.bind(1, accountId);
+  if (read.step() != SQLITE_ROW) return std::nullopt;
+  return Account{accountId, read.textColumn(0)};
+}
+
 bool SqliteStore::submitScore(int board, const std::string& accountId, std::int64_t value,
                               std::int64_t timeMs) {
   return SqliteStatement(db_,
@@ -137,6 +144,20 @@ std::optional<AchievementState> SqliteStore::advanceAchievement(const std::strin
   AchievementState state{upsert.intColumn(0), upsert.intColumn(1) != 0};
   if (!upsert.run()) return std::nullopt;
   return state;
+}
+
+std::optional<std::vector<NamedAchievement>> SqliteStore::listAchievements(
+    const std::string& accountId) {
+  SqliteStatement read(db_,
+                       "SELECT achievement, steps, unlocked FROM achievements "
+                       "WHERE account = ?1 ORDER BY achievement");
+  read.bind(1, accountId);
+  std::vector<NamedAchievement> list;
+  int rc = read.step();
+  for (; rc == SQLITE_ROW; rc = read.step())
+    list.push_back({read.textColumn(0), {read.intColumn(1), read.intColumn(2) != 0}});
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return list;
 }
 
 SaveResult SqliteStore::putSave(const std::string& accountId, std::int64_t expectedVersion,

@@ -21,6 +21,7 @@ class SqliteStore final : public Store {
   std::optional<NewAccount> registerAccount(const std::string& name) override;
   std::optional<Account> verifyCredential(const std::string& accountId,
                                           const std::string& credential) override;
+  std::optional<Account> findAccount(const std::string& accountId) override;
   bool submitScore(int board, const std::string& accountId, std::int64_t value,
                    std::int64_t timeMs) override;
   std::optional<BoardView> readBoard(int board, const std::string& accountId,
@@ -28,6 +29,8 @@ class SqliteStore final : public Store {
   std::optional<AchievementState> advanceAchievement(const std::string& accountId,
                                                      const std::string& achievement,
                                                      std::int64_t steps, bool unlock) override;
+  std::optional<std::vector<NamedAchievement>> listAchievements(
+      const std::string& accountId) override;
   SaveResult putSave(const std::string& accountId, std::int64_t expectedVersion,
                      const std::string& value) override;
   std::optional<CloudSave> getSave(const std::string& accountId) override;

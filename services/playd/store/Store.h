@@ -35,6 +35,11 @@ struct AchievementState {
   bool unlocked = false;
 };
 
+struct NamedAchievement {
+  std::string id;
+  AchievementState state;
+};
+
 enum class SaveOutcome { Written, Unchanged, Stale, Failed };
 
 struct SaveResult {
@@ -58,6 +63,8 @@ class Store {
   // The account when the credential is its own; empty otherwise (unknown id included).
   virtual std::optional<Account> verifyCredential(const std::string& accountId,
                                                   const std::string& credential) = 0;
+  // The account with that id, if there is one; no credential is needed to look it up.
+  virtual std::optional<Account> findAccount(const std::string& accountId) = 0;
 
   // Keeps the player's best; an equal value keeps the earlier time. Times are the
   // caller's wall clock in milliseconds, so ties can be decided the same on every node.
@@ -70,6 +77,9 @@ class Store {
   virtual std::optional<AchievementState> advanceAchievement(const std::string& accountId,
                                                              const std::string& achievement,
                                                              std::int64_t steps, bool unlock) = 0;
+  // Every achievement the player has a record of, by id.
+  virtual std::optional<std::vector<NamedAchievement>> listAchievements(
+      const std::string& accountId) = 0;
 
   // Compare-and-set: writes when expectedVersion is the stored one (0 for none yet) and
   // bumps the version; a value equal to the stored one is left alone whatever the version.

@@ -1,0 +1,175 @@
+#include "services/load/LoadClient.h"
+
+#include <asio/buffer.hpp>
+#include <asio/connect.hpp>
+#include <asio/write.hpp>
+#include <chrono>
+
+#include "services/load/BattleTraffic.h"
+#include "services/protocol/FrameWriter.h"
+#include "services/protocol/Messages.h"
+
+namespace selvo::load {
+
+namespace {
+// The client reads what the service sends; nothing it sends is near this.
+constexpr std::size_t kClientFrameCap = 1024 * 1024;
+constexpr int kTicksPerBlockReport = 10;
+constexpr int kTicksPerPing = 50;
+}  // namespace
+
+std::int64_t monotonicMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void TrafficCounters::merge(const TrafficCounters& other) {
+  sent += other.sent;
+  received += other.received;
+  unreliableSent += other.unreliableSent;
+  unreliableReceived += other.unreliableReceived;
+  failures += other.failures;
+  latency.merge(other.latency);
+}
+
+LoadClient::LoadClient(asio::io_context& io, int index, TrafficCounters& counters,
+                       const MeasureWindow& window, std::atomic<int>& inRoomCount)
+    : socket_(io),
+      index_(index),
+      counters_(counters),
+      window_(window),
+      inRoomCount_(inRoomCount),
+      reader_(kClientFrameCap),
+      // Spread each client's block reports and pings over the second and the five seconds.
+      ticks_(index) {}
+
+LoadClient::~LoadClient() { setInRoom(false); }
+
+void LoadClient::start(const asio::ip::tcp::endpoint& service) {
+  socket_.async_connect(service, [this](const asio::error_code& ec) {
+    if (ec) return fail();
+    asio::error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+    Json::Value signIn = protocol::makeRequest(protocol::op::kSignIn, 0);
+    signIn["name"] = "load-" + std::to_string(index_);
+    request(signIn);
+    readMore();
+  });
+}
+
+void LoadClient::readMore() {
+  socket_.async_read_some(asio::buffer(readBuffer_),
+                          [this](const asio::error_code& ec, std::size_t n) {
+                            if (ec) return fail();
+                            reader_.feed(readBuffer_.data(), n);
+                            for (;;) {
+                              protocol::FrameResult result = reader_.next();
+                              if (result.status == protocol::FrameStatus::NeedMore) break;
+                              if (result.status != protocol::FrameStatus::Frame) return fail();
+                              handleFrame(result.value);
+                            }
+                            if (!failed_) readMore();
+                          });
+}
+
+void LoadClient::handleFrame(const Json::Value& frame) {
+  if (frame.isMember("re")) return handleReply(frame);
+  if (frame.isMember("ev")) handleEvent(frame);
+}
+
+// Only sign-in and match ask for replies; room messages go without an id.
+void LoadClient::handleReply(const Json::Value& reply) {
+  if (!protocol::boolField(reply, "ok").value_or(false)) return fail();
+  if (reply.isMember("session")) request(protocol::makeRequest(protocol::op::kMatch, 0));
+}
+
+void LoadClient::handleEvent(const Json::Value& event) {
+  const std::string name = protocol::stringField(event, "ev").value_or("");
+  if (name == protocol::ev::kMessage) {
+    handleMessage(protocol::stringField(event, "text").value_or(""),
+                  protocol::boolField(event, "reliable").value_or(true));
+  } else if (name == protocol::ev::kSetOpp) {
+    setInRoom(true);
+  } else if (name == protocol::ev::kMatchExpired) {
+    request(protocol::makeRequest(protocol::op::kMatch, 0));
+  } else if (name == protocol::ev::kOppOut || name == protocol::ev::kMyOutEnd ||
+             name == protocol::ev::kDisconRoom || name == protocol::ev::kError) {
+    setInRoom(false);
+  }
+}
+
+void LoadClient::handleMessage(const std::string& text, bool reliable) {
+  const std::int64_t now = monotonicMicros();
+  const std::optional<std::int64_t> stamp = stampOf(text);
+  if (stamp && window_.contains(*stamp)) {
+    ++counters_.received;
+    if (!reliable) ++counters_.unreliableReceived;
+    counters_.latency.add(now - *stamp);
+  }
+  if (!window_.sending) return;
+  switch (trafficKind(text)) {
+    case TrafficKind::Position: return sendRoomText(reportAck(monotonicMicros()), true);
+    case TrafficKind::Ping: return sendRoomText(pingAck(monotonicMicros()), true);
+    default: return;
+  }
+}
+
+void LoadClient::playTick() {
+  if (!inRoom_ || failed_ || !window_.sending) return;
+  const int tick = ticks_++;
+  sendRoomText(positionReport(tick, monotonicMicros()), false);
+  if (tick % kTicksPerBlockReport == 0) sendRoomText(blockReport(tick, monotonicMicros()), true);
+  if (tick % kTicksPerPing == 0) sendRoomText(ping(monotonicMicros()), true);
+}
+
+void LoadClient::request(Json::Value message) {
+  message["id"] = Json::Int64{nextId_++};
+  outgoing_ += protocol::encodeFrame(message);
+  flush();
+}
+
+void LoadClient::sendRoomText(const std::string& text, bool reliable) {
+  const std::optional<std::int64_t> stamp = stampOf(text);
+  if (stamp && window_.contains(*stamp)) {
+    ++counters_.sent;
+    if (!reliable) ++counters_.unreliableSent;
+  }
+  Json::Value message(Json::objectValue);
+  message["op"] = protocol::op::kSend;
+  message["reliable"] = reliable;
+  message["text"] = text;
+  outgoing_ += protocol::encodeFrame(message);
+  flush();
+}
+
+// One write in flight; what is queued meanwhile goes out in the next.
+void LoadClient::flush() {
+  if (writeInFlight_ || outgoing_.empty() || failed_) return;
+  writing_.swap(outgoing_);
+  writeInFlight_ = true;
+  asio::async_write(socket_, asio::buffer(writing_),
+                    [this](const asio::error_code& ec, std::size_t) {
+                      writeInFlight_ = false;
+                      writing_.clear();
+                      if (ec) return fail();
+                      flush();
+                    });
+}
+
+void LoadClient::setInRoom(bool inRoom) {
+  if (inRoom == inRoom_) return;
+  inRoom_ = inRoom;
+  inRoomCount_ += inRoom ? 1 : -1;
+}
+
+void LoadClient::fail() {
+  if (failed_) return;
+  failed_ = true;
+  ++counters_.failures;
+  setInRoom(false);
+  asio::error_code ignored;
+  socket_.close(ignored);
+}
+
+}  // namespace selvo::load
