@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "services/protocol/ArgumentNumbers.h"
+
 namespace selvo::load {
 
 namespace {
@@ -11,29 +13,15 @@ constexpr long long kMaxRooms = 100000;
 constexpr long long kMaxThreads = 64;
 constexpr double kMaxSeconds = 86400;
 
-bool parseInteger(const std::string& text, long long low, long long high, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0' || value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
 bool parseSeconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !(value >= 0) || value > kMaxSeconds) return false;
-  out = value;
-  return true;
+  return parseDecimalNumber(text, 0, kMaxSeconds, out);
 }
 
 // Load is only ever sent to this machine.
 bool parseService(const std::string& text, LoadOptions& options) {
   const std::size_t colon = text.rfind(':');
   long long port = 0;
-  if (colon == std::string::npos || !parseInteger(text.substr(colon + 1), 1, 65535, port))
+  if (colon == std::string::npos || !parseWholeNumber(text.substr(colon + 1), 1, 65535, port))
     return false;
   const std::string host = text.substr(0, colon);
   if (host != "127.0.0.1" && host != "localhost") return false;
@@ -62,17 +50,17 @@ bool parseLoadOptions(int argc, char** argv, LoadOptions& options, std::string& 
     if (flag == "--service") {
       good = parseService(value, options);
     } else if (flag == "--rooms") {
-      good = parseInteger(value, 1, kMaxRooms, number);
+      good = parseWholeNumber(value, 1, kMaxRooms, number);
       options.rooms = static_cast<int>(number);
     } else if (flag == "--seconds") {
       good = parseSeconds(value, options.seconds) && options.seconds > 0;
     } else if (flag == "--ramp") {
       good = parseSeconds(value, options.rampSeconds);
     } else if (flag == "--service-pid") {
-      good = parseInteger(value, 1, 1 << 30, number);
+      good = parseWholeNumber(value, 1, 1 << 30, number);
       options.servicePid = static_cast<pid_t>(number);
     } else if (flag == "--threads") {
-      good = parseInteger(value, 1, kMaxThreads, number);
+      good = parseWholeNumber(value, 1, kMaxThreads, number);
       options.threads = static_cast<int>(number);
     } else {
       error = "unknown option " + std::string(flag);

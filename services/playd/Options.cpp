@@ -4,25 +4,18 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "services/protocol/ArgumentNumbers.h"
+
 namespace selvo::playd {
 
 namespace {
 
 constexpr long long kMaxSeconds = 3600;
 
-bool parseNumber(const std::string& text, long long low, long long high, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
 bool parseListen(const std::string& text, Options& options, bool& loopback, std::string& error) {
   const std::size_t colon = text.rfind(':');
   long long port = 0;
-  if (colon == std::string::npos || !parseNumber(text.substr(colon + 1), 0, 65535, port)) {
+  if (colon == std::string::npos || !parseWholeNumber(text.substr(colon + 1), 0, 65535, port)) {
     error = "--listen takes HOST:PORT";
     return false;
   }
@@ -44,7 +37,7 @@ bool parseListen(const std::string& text, Options& options, bool& loopback, std:
 bool parseSeconds(std::string_view flag, const std::string& value, long long low,
                   std::chrono::milliseconds& out, std::string& error) {
   long long seconds = 0;
-  if (!parseNumber(value, low, kMaxSeconds, seconds)) {
+  if (!parseWholeNumber(value, low, kMaxSeconds, seconds)) {
     error = std::string(flag) + " takes " + std::to_string(low) + " to 3600";
     return false;
   }
@@ -88,7 +81,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     } else if (flag == "--bot-program") {
       options.botProgram = value;
     } else if (flag == "--pages-port") {
-      ok = parseNumber(value, 0, 65535, number);
+      ok = parseWholeNumber(value, 0, 65535, number);
       if (!ok) error = "--pages-port takes 0 to 65535";
       options.pagesPort = static_cast<unsigned short>(number);
     } else if (flag == "--tls-cert") {

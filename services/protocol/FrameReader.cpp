@@ -20,11 +20,24 @@ const char* frameStatusName(FrameStatus status) {
   return "unknown";
 }
 
+namespace {
+
+// Made once per thread: building a reader for every frame cost a tenth of the service's
+// time under load, and one reader must not serve two threads at once.
+Json::CharReader& strictReader() {
+  thread_local const std::unique_ptr<Json::CharReader> reader = [] {
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder.settings_["stackLimit"] = kJsonDepthLimit;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+  }();
+  return *reader;
+}
+
+}  // namespace
+
 bool parseJsonObject(const std::string& text, Json::Value& out) {
-  Json::CharReaderBuilder builder;
-  Json::CharReaderBuilder::strictMode(&builder.settings_);
-  builder.settings_["stackLimit"] = kJsonDepthLimit;
-  const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  Json::CharReader* reader = &strictReader();
   std::string errors;
   Json::Value value;
   // JsonCpp throws when the depth limit is hit; that is bad input like any other.

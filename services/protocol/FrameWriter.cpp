@@ -7,9 +7,13 @@
 namespace selvo::protocol {
 
 std::string compactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
+  // Set up once per thread: a builder for every frame was a tenth of the service's time.
+  thread_local const Json::StreamWriterBuilder builder = [] {
+    Json::StreamWriterBuilder made;
+    made["indentation"] = "";
+    made["emitUTF8"] = true;
+    return made;
+  }();
   return Json::writeString(builder, value);
 }
 

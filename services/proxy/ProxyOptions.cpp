@@ -3,28 +3,16 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "services/protocol/ArgumentNumbers.h"
+
 namespace selvo::proxy {
 
 namespace {
 
 constexpr long long kMaxMillis = 3600 * 1000;
 
-bool parseInteger(const std::string& text, long long low, long long high, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const long long value = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0' || value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
 bool parseProbability(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || !(value >= 0 && value <= 1)) return false;
-  out = value;
-  return true;
+  return parseDecimalNumber(text, 0, 1, out);
 }
 
 // Both ends are on this machine: the proxy is for tests on loopback only.
@@ -32,7 +20,7 @@ bool parseLoopbackPort(const std::string& text, long long lowest, unsigned short
   const std::string prefix = "127.0.0.1:";
   long long value = 0;
   if (text.compare(0, prefix.size(), prefix) != 0 ||
-      !parseInteger(text.substr(prefix.size()), lowest, 65535, value))
+      !parseWholeNumber(text.substr(prefix.size()), lowest, 65535, value))
     return false;
   port = static_cast<unsigned short>(value);
   return true;
@@ -40,7 +28,7 @@ bool parseLoopbackPort(const std::string& text, long long lowest, unsigned short
 
 bool parseMillis(const std::string& text, std::chrono::milliseconds& out) {
   long long value = 0;
-  if (!parseInteger(text, 0, kMaxMillis, value)) return false;
+  if (!parseWholeNumber(text, 0, kMaxMillis, value)) return false;
   out = std::chrono::milliseconds(value);
   return true;
 }
@@ -86,7 +74,7 @@ bool parseProxyOptions(int argc, char** argv, ProxyOptions& options, std::string
     } else if (flag == "--stall-ms") {
       good = parseMillis(value, options.stallFor);
     } else if (flag == "--seed") {
-      good = parseInteger(value, 0, INT64_MAX, number);
+      good = parseWholeNumber(value, 0, INT64_MAX, number);
       options.seed = static_cast<std::uint64_t>(number);
     } else if (name == "delay-ms" || name == "jitter-ms" || name == "loss") {
       for (DirectionFaults* direction : directions) {
