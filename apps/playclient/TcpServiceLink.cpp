@@ -15,6 +15,8 @@ namespace selvo::playclient {
 namespace {
 constexpr auto kConnectTimeout = std::chrono::seconds(2);
 constexpr auto kRetryPause = std::chrono::milliseconds(200);
+// The longest a closing link waits for its last requests to reach the service.
+constexpr auto kFinishTimeout = std::chrono::seconds(2);
 }  // namespace
 
 using asio::ip::tcp;
@@ -34,10 +36,7 @@ class TcpServiceLink::Worker {
   }
 
   ~Worker() {
-    asio::post(m_context, [this] {
-      drop();
-      m_work.reset();
-    });
+    asio::post(m_context, [this] { finish(); });
     m_thread.join();
   }
 
@@ -62,6 +61,34 @@ class TcpServiceLink::Worker {
 
  private:
   enum class State { Closed, Connecting, Open };
+
+  // Writes what is still queued, half-closes and waits for the service to close: closing
+  // with unread replies would reset the connection and could lose the last requests (a
+  // cloud save) on the way. Nothing is reported to the listener any more.
+  void finish() {
+    m_finishing = true;
+    m_listener = nullptr;
+    if (m_state != State::Open) {
+      end();
+      return;
+    }
+    m_timer.cancel();
+    m_timer.expires_after(kFinishTimeout);
+    m_timer.async_wait([this](const asio::error_code& waited) {
+      if (!waited) end();
+    });
+    if (!m_writing && m_queue.empty()) halfClose();
+  }
+
+  void halfClose() {
+    asio::error_code ignored;
+    m_socket.shutdown(tcp::socket::shutdown_send, ignored);
+  }
+
+  void end() {
+    drop();
+    m_work.reset();
+  }
 
   void connect() {
     m_state = State::Connecting;
@@ -150,6 +177,7 @@ class TcpServiceLink::Worker {
                         }
                         m_queue.pop_front();
                         write();
+                        if (m_finishing && !m_writing) halfClose();
                       });
   }
 
@@ -166,6 +194,10 @@ class TcpServiceLink::Worker {
   }
 
   void lost() {
+    if (m_finishing) {
+      end();
+      return;
+    }
     drop();
     if (m_listener) m_listener->onLinkDown();
   }
@@ -181,6 +213,7 @@ class TcpServiceLink::Worker {
   State m_state = State::Closed;
   bool m_writing = false;
   bool m_triedStart = false;
+  bool m_finishing = false;
   Clock::time_point m_retryUntil;
   unsigned m_epoch = 0;
   Listener* m_listener = nullptr;
