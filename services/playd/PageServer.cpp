@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "services/protocol/TcpListen.h"
+
 namespace selvo::playd {
 
 namespace {
@@ -102,20 +104,12 @@ class PageRequest : public std::enable_shared_from_this<PageRequest> {
 PageServer::PageServer(asio::io_context& io, Pages& pages) : pages_(pages), acceptor_(io) {}
 
 bool PageServer::listen(const asio::ip::tcp::endpoint& endpoint, asio::error_code& ec) {
-  acceptor_.open(endpoint.protocol(), ec);
-  if (!ec) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
-  if (!ec) acceptor_.bind(endpoint, ec);
-  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return false;
+  if (!openListener(acceptor_, endpoint, ec)) return false;
   accept();
   return true;
 }
 
-unsigned short PageServer::port() const {
-  asio::error_code ec;
-  const auto endpoint = acceptor_.local_endpoint(ec);
-  return ec ? 0 : endpoint.port();
-}
+unsigned short PageServer::port() const { return listeningPort(acceptor_); }
 
 void PageServer::accept() {
   acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {

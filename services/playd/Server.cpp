@@ -5,6 +5,7 @@
 
 #include "services/playd/Log.h"
 #include "services/playd/PlayService.h"
+#include "services/protocol/TcpListen.h"
 
 namespace selvo::playd {
 
@@ -19,21 +20,13 @@ Server::Server(asio::io_context& io, PlayService& service, ConnectionLimits limi
     : service_(service), limits_(limits), acceptor_(io), tickTimer_(io), stopDeadline_(io) {}
 
 bool Server::listen(const asio::ip::tcp::endpoint& endpoint, asio::error_code& ec) {
-  acceptor_.open(endpoint.protocol(), ec);
-  if (!ec) acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
-  if (!ec) acceptor_.bind(endpoint, ec);
-  if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return false;
+  if (!openListener(acceptor_, endpoint, ec)) return false;
   accept();
   tick();
   return true;
 }
 
-unsigned short Server::port() const {
-  asio::error_code ec;
-  const auto endpoint = acceptor_.local_endpoint(ec);
-  return ec ? 0 : endpoint.port();
-}
+unsigned short Server::port() const { return listeningPort(acceptor_); }
 
 void Server::accept() {
   acceptor_.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "services/protocol/TcpListen.h"
 #include "services/proxy/ProxyLink.h"
 #include "services/proxy/ProxyOptions.h"
 
@@ -45,11 +46,7 @@ int main(int argc, char** argv) {
   asio::error_code ec;
   tcp::acceptor acceptor(io);
   const tcp::endpoint listen(loopback, options.listenPort);
-  acceptor.open(listen.protocol(), ec);
-  if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
-  if (!ec) acceptor.bind(listen, ec);
-  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) {
+  if (!selvo::openListener(acceptor, listen, ec)) {
     std::fprintf(stderr, "selvo-faultproxy: cannot listen: %s\n", ec.message().c_str());
     return 1;
   }
@@ -58,7 +55,7 @@ int main(int argc, char** argv) {
   acceptNext(acceptor, service, options, linkCount);
   asio::signal_set signals(io, SIGTERM, SIGINT);
   signals.async_wait([&](const asio::error_code&, int) { io.stop(); });
-  std::printf("listening 127.0.0.1:%u\n", acceptor.local_endpoint(ec).port());
+  std::printf("listening 127.0.0.1:%u\n", selvo::listeningPort(acceptor));
   std::fflush(stdout);
   io.run();
   return 0;
