@@ -1,16 +1,24 @@
 // The cost of one frame of stage play without drawing: the bot playing a mid-game stage
 // with about 100 blocks and three balls (world steps, contacts and queues, sprite sync,
 // timers and the game rules; the bot's own thinking is not counted), beside the bare Box2D
-// step of a copy of the same world with the same iterations. Prints "ratio N", then the
-// headless runner's speed as simulated seconds per second ("realtime N", and
-// "realtime with the bot N" counting the bot).
+// step of a copy of the same world with the same iterations. The bare world has no game
+// keeping its balls at speed or removing them at the dead line, so it is copied again
+// from the live game every second of play, in the table's rows as in the closing lines;
+// both rows time each frame alone, the same way (their CPU column also counts the untimed
+// work between frames: the bot, the copies). After the table "table ratio N" divides its
+// two rows; then "ratio N" is the best of a few rounds of the same, then the headless
+// runner's speed as simulated seconds per second ("realtime N", and "realtime with the
+// bot N" counting the bot).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "apps/sim/Bot.h"
 #include "apps/sim/HeadlessHost.h"
@@ -21,6 +29,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kRatioFrames = 600;
+// The bare world is a fresh copy of the live one this often.
+constexpr int kCopyEvery = 60;
 constexpr int kRatioRounds = 5;
 // A stage of the second hundred: about a hundred blocks, grey and fixed ones among them.
 constexpr int kStage = 150;
@@ -95,38 +105,89 @@ class PlayedStage {
   std::unique_ptr<selvo::Bot> m_bot;
 };
 
-// Seconds per frame over kRatioFrames frames, the restarts of the game not counted.
-double secondsPerPlayFrame(PlayedStage& stage) {
-  std::chrono::duration<double> spent{0};
-  for (int i = 0; i < kRatioFrames; ++i) {
-    if (!stage.playing()) stage.restart();
-    stage.think();
-    const auto start = std::chrono::steady_clock::now();
-    stage.advance();
-    spent += std::chrono::steady_clock::now() - start;
-  }
-  return spent.count() / kRatioFrames;
-}
+using Clock = std::chrono::steady_clock;
 
-// The same with the bot's thinking and touches: what selvo-sim --bot runs.
-double secondsPerBotFrame(PlayedStage& stage) {
-  std::chrono::duration<double> spent{0};
-  for (int i = 0; i < kRatioFrames; ++i) {
-    if (!stage.playing()) stage.restart();
-    const auto start = std::chrono::steady_clock::now();
-    stage.frame();
-    spent += std::chrono::steady_clock::now() - start;
+// The console table, keeping each row's time a frame for the table's own ratio.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  TableReporter() : ConsoleReporter(OO_None) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.iterations > 0)
+        m_seconds[run.run_name.function_name] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
   }
-  return spent.count() / kRatioFrames;
-}
+  double seconds(const std::string& name) const {
+    const auto it = m_seconds.find(name);
+    return it == m_seconds.end() ? 0 : it->second;
+  }
 
-template <typename Frame>
-double secondsPerFrame(const Frame& frame) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRatioFrames; ++i) frame();
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / kRatioFrames;
-}
+ private:
+  std::map<std::string, double> m_seconds;
+};
+
+// The game's frames and the bare steps of copies of its world, timed frame by frame.
+class Measured {
+ public:
+  explicit Measured(PlayedStage& stage) : m_stage(stage) { copy(); }
+
+  // One frame of the game; the bot's thinking (and a restart) is not counted.
+  std::chrono::duration<double> playFrame() {
+    if (!m_stage.playing()) m_stage.restart();
+    m_stage.think();
+    const auto start = Clock::now();
+    m_stage.advance();
+    return Clock::now() - start;
+  }
+  // One step of the bare world, copied again from a game a second further on when due.
+  std::chrono::duration<double> bareStep() {
+    if (++m_bareSteps % kCopyEvery == 0) {
+      for (int i = 0; i < kCopyEvery; ++i) playFrame();
+      copy();
+    }
+    return bareStepOfThisCopy();
+  }
+  // Both over kRatioFrames frames, a second of each in turn: seconds per frame.
+  void ratioRound(double& play, double& bare) {
+    std::chrono::duration<double> playSpent{0};
+    std::chrono::duration<double> bareSpent{0};
+    for (int i = 0; i < kRatioFrames / kCopyEvery; ++i) {
+      for (int k = 0; k < kCopyEvery; ++k) playSpent += playFrame();
+      copy();
+      for (int k = 0; k < kCopyEvery; ++k) bareSpent += bareStepOfThisCopy();
+    }
+    play = playSpent.count() / kRatioFrames;
+    bare = bareSpent.count() / kRatioFrames;
+  }
+  // With the bot's thinking and touches: what selvo-sim --bot runs.
+  double botFrameSeconds() {
+    std::chrono::duration<double> spent{0};
+    for (int i = 0; i < kRatioFrames; ++i) {
+      if (!m_stage.playing()) m_stage.restart();
+      const auto start = Clock::now();
+      m_stage.frame();
+      spent += Clock::now() - start;
+    }
+    return spent.count() / kRatioFrames;
+  }
+
+ private:
+  void copy() {
+    m_bare = copyWorld(*m_stage.scene()->getWorld());
+    m_bareSteps = 0;
+  }
+  std::chrono::duration<double> bareStepOfThisCopy() {
+    const selvo::PhysicsSettings& settings = m_stage.scene()->getPhysicsSettings();
+    const auto start = Clock::now();
+    m_bare->Step(kFrame, settings.velocityIterations, settings.positionIterations);
+    return Clock::now() - start;
+  }
+
+  PlayedStage& m_stage;
+  std::unique_ptr<b2World> m_bare;
+  int m_bareSteps = 0;
+};
 
 }  // namespace
 
@@ -141,36 +202,38 @@ int main(int argc, char** argv) {
   }
   std::printf("stage %d: %zu blocks, %zu fixed, %zu balls\n", kStage, play->blockList().size(),
               play->fixedBlockList().size(), play->ballList().size());
-  // A fresh copy for each measurement round: the bare world has no game removing balls
-  // at the dead line, so left alone for long it drifts into states the game never has.
-  std::unique_ptr<b2World> bare = copyWorld(*play->getWorld());
-  const selvo::PhysicsSettings& settings = play->getPhysicsSettings();
-  auto bareStep = [&] {
-    bare->Step(kFrame, settings.velocityIterations, settings.positionIterations);
-  };
-  benchmark::RegisterBenchmark("BM_PlayFrame", [&](benchmark::State& state) {
-    for (auto _ : state) {
-      state.PauseTiming();
-      if (!stage.playing()) stage.restart();
-      stage.think();
-      state.ResumeTiming();
-      stage.advance();
-    }
-  })->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("BM_BareWorldStep", [&](benchmark::State& state) {
-    for (auto _ : state) bareStep();
-  })->Unit(benchmark::kMicrosecond);
-  benchmark::RunSpecifiedBenchmarks();
+  Measured measured(stage);
+  benchmark::RegisterBenchmark("BM_PlayFrame",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state)
+                                   state.SetIterationTime(measured.playFrame().count());
+                               })
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("BM_BareWorldStep",
+                               [&](benchmark::State& state) {
+                                 for (auto _ : state)
+                                   state.SetIterationTime(measured.bareStep().count());
+                               })
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+  TableReporter table;
+  benchmark::RunSpecifiedBenchmarks(&table);
   benchmark::Shutdown();
+  if (table.seconds("BM_BareWorldStep") > 0)
+    std::printf("table ratio %.3f\n",
+                table.seconds("BM_PlayFrame") / table.seconds("BM_BareWorldStep"));
 
   double playBest = 1e9;
   double bareBest = 1e9;
   double botBest = 1e9;
   for (int round = 0; round < kRatioRounds; ++round) {
-    playBest = std::min(playBest, secondsPerPlayFrame(stage));
-    botBest = std::min(botBest, secondsPerBotFrame(stage));
-    bare = copyWorld(*stage.scene()->getWorld());
-    bareBest = std::min(bareBest, secondsPerFrame(bareStep));
+    double playRound = 0;
+    double bareRound = 0;
+    measured.ratioRound(playRound, bareRound);
+    playBest = std::min(playBest, playRound);
+    bareBest = std::min(bareBest, bareRound);
+    botBest = std::min(botBest, measured.botFrameSeconds());
   }
   std::printf("play frame %.2f us, bare step %.2f us\n", playBest * 1e6, bareBest * 1e6);
   std::printf("ratio %.3f\n", playBest / bareBest);

@@ -1,11 +1,14 @@
 #include "apps/desktop/DesktopWindow.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "apps/desktop/DesktopPlatform.h"
 #include "apps/desktop/DesktopPlayGame.h"
+#include "apps/desktop/FramePacer.h"
 #include "apps/desktop/ScreenReport.h"
 #include "apps/playclient/PlayGameHost.h"
 #include "core/ResourceFolders.h"
@@ -42,7 +45,6 @@ constexpr int kMoreLayout = 1;
 constexpr int kMouseTouchId = 0;
 // Finger ids follow the mouse's.
 constexpr int kFirstFingerId = 1;
-constexpr Uint64 kFrameMillis = 1000 / 60;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr float kMaxFrameSeconds = 0.25f;
 
@@ -75,7 +77,7 @@ bool DesktopWindow::open() {
     std::fprintf(stderr, "selvo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
-  m_backend = engine::SdlRenderBackend::createForWindow(m_window);
+  m_backend = engine::SdlRenderBackend::createForWindow(m_window, m_options.renderer);
   if (!m_backend) {
     std::fprintf(stderr, "selvo: cannot create a renderer: %s\n", SDL_GetError());
     return false;
@@ -114,19 +116,25 @@ int DesktopWindow::run() {
   if (const char* report = std::getenv(kScreenReportVariable); report && *report)
     m_screenReport = std::make_unique<ScreenReportFile>(report);
 
-  Uint64 last = SDL_GetTicks64();
+  using Clock = std::chrono::steady_clock;
+  const auto nanosNow = [] {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+            .count());
+  };
+  FramePacer pacer(nanosNow);
+  uint64_t last = nanosNow();
   while (!m_quit && !director->isEnded()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
-    const Uint64 now = SDL_GetTicks64();
-    float dt = static_cast<float>(now - last) / 1000.0f;
+    const uint64_t now = nanosNow();
+    float dt = static_cast<float>(static_cast<double>(now - last) * 1e-9);
     if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
     last = now;
     director->mainLoop(dt);
     if (m_options.traceInput) traceScreen();
     if (m_screenReport) m_screenReport->update();
-    const Uint64 spent = SDL_GetTicks64() - now;
-    if (spent < kFrameMillis) SDL_Delay(static_cast<Uint32>(kFrameMillis - spent));
+    std::this_thread::sleep_for(std::chrono::nanoseconds(pacer.waitBeforeNextFrame()));
   }
   // Lets the director finish its end before the application is released.
   if (director->isEnded()) director->mainLoop(0);

@@ -1,6 +1,6 @@
 // The desktop host: an SDL2 window of 480 x 800 (resizable) with the design area
 // stretched to it, the mouse as the finger, Escape and Backspace as the back key,
-// focus changes as background and foreground, and a 60 frames per second loop.
+// focus changes as background and foreground, and a loop paced at 60 frames a second.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/PlayTarget.h"
+#include "engine/render/WindowRenderer.h"
 
 namespace engine {
 class Renderer;
@@ -37,6 +38,8 @@ struct DesktopOptions {
   // started when none answers. The name a first sign-in registers; empty: the user's.
   std::string service;
   std::string playerName;
+  // SDL's software renderer where OpenGL would run on the CPU, otherwise the GPU's.
+  engine::WindowRenderer renderer = engine::WindowRenderer::AUTOMATIC;
 };
 
 class DesktopWindow {

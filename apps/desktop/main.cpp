@@ -11,7 +11,8 @@ namespace {
 void printUsage() {
   std::cerr << "usage: selvo [--assets DIR] [--data-dir DIR] [--lang LANG] [--country CC]\n"
                "             [--play stage:N|survival] [--debug-draw] [--trace-input]\n"
-               "             [--more-url URL] [--service HOST:PORT] [--name NAME]\n";
+               "             [--more-url URL] [--service HOST:PORT] [--name NAME]\n"
+               "             [--renderer auto|software|accelerated]\n";
 }
 
 }  // namespace
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--name" && hasValue) {
       options.playerName = argv[++i];
+    } else if (arg == "--renderer" && hasValue) {
+      if (!engine::parseWindowRenderer(argv[++i], options.renderer)) {
+        printUsage();
+        return 2;
+      }
     } else if (arg == "--country" && hasValue) {
       options.country = argv[++i];
     } else {

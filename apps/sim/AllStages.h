@@ -1,5 +1,9 @@
 // Plays stages with the bot in simulated time and prints a line per stage
-// ("stage 12 cleared 41.3 s score 5200 stars 2") and a closing summary.
+// ("stage 12 cleared 41.3 s score 5200 stars 2") and a closing summary. The application
+// is made of singletons, so stages run in parallel as worker processes, each launching
+// the game once per stage and keeping its decoded images across the launches; every
+// stage starts from a fresh launch, so the lines and the summary do not depend on how
+// many workers there are.
 #pragma once
 
 #include <ostream>
@@ -18,8 +22,12 @@ struct StageRun {
 
 // One stage from launch until it is cleared, lost for good, or the time limit passes.
 StageRun playStage(const HeadlessOptions& options, int stage, double limitSeconds);
-// Stages first..last; returns the number that were not cleared.
+// Stages first..last on up to `jobs` processes (1: in this one), lines in stage order;
+// returns the number that were not cleared. A given data folder is shared by all stages,
+// so they then play one after another.
 int playAllStages(const HeadlessOptions& options, int first, int last, double limitSeconds,
-                  std::ostream& out);
+                  int jobs, std::ostream& out);
+// The processor cores this process may run on.
+int availableCores();
 
 }  // namespace selvo

@@ -186,22 +186,29 @@ void HeadlessHost::resize(int width, int height) {
   m_app->applicationScreenSizeChanged(width, height);
 }
 
+engine::SdlRenderBackend* HeadlessHost::shotBackend(int width, int height) {
+  if (m_shotBackend && m_shotBackend->getViewSize() ==
+                           engine::Size(static_cast<float>(width), static_cast<float>(height)))
+    return m_shotBackend.get();
+  m_shotBackend = engine::SdlRenderBackend::createSoftware(width, height);
+  return m_shotBackend.get();
+}
+
 bool HeadlessHost::screenshot(const std::string& path) {
   Director* director = Director::getInstance();
   const engine::Size frame = director->getOpenGLView()->getFrameSize();
-  auto backend = engine::SdlRenderBackend::createSoftware(static_cast<int>(frame.width),
-                                                          static_cast<int>(frame.height));
+  engine::SdlRenderBackend* backend =
+      shotBackend(static_cast<int>(frame.width), static_cast<int>(frame.height));
   if (!backend) return false;
-  engine::Renderer renderer(backend.get());
+  engine::Renderer renderer(backend);
   renderer.setDesignSize(director->getWinSize());
   director->setRenderer(&renderer);
   director->drawScene();
   director->setRenderer(nullptr);
-  std::vector<uint8_t> rgba;
   int width = 0;
   int height = 0;
-  if (!backend->readPixels(rgba, width, height)) return false;
-  return engine::savePng(path, rgba, width, height);
+  if (!backend->readPixels(m_shotPixels, width, height)) return false;
+  return engine::savePng(path, m_shotPixels, width, height);
 }
 
 engine::Scene* HeadlessHost::runningScene() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/PlayTarget.h"
 #include "engine/base/Geometry.h"
@@ -13,6 +14,7 @@
 namespace engine {
 class Node;
 class Scene;
+class SdlRenderBackend;
 }  // namespace engine
 
 namespace host {
@@ -99,6 +101,8 @@ class HeadlessHost {
 
  private:
   engine::Vec2 toView(float x, float y) const;
+  // The screenshots' backend, kept so textures are uploaded once; remade on a new size.
+  engine::SdlRenderBackend* shotBackend(int width, int height);
 
   HeadlessOptions m_options;
   std::string m_dataDir;
@@ -106,6 +110,8 @@ class HeadlessHost {
   std::unique_ptr<host::RecordingPlatform> m_platform;
   RoomPlatform* m_room = nullptr;
   std::unique_ptr<AppDelegate> m_app;
+  std::unique_ptr<engine::SdlRenderBackend> m_shotBackend;
+  std::vector<uint8_t> m_shotPixels;
   long m_frames = 0;
 };
 

@@ -35,6 +35,10 @@ struct SimArgs {
   bool report = false;
   bool bot = false;
   bool allStages = false;
+  // With --all-stages: the range, and the worker processes (0: one per available core).
+  int firstStage = 1;
+  int lastStage = 500;
+  int jobs = 0;
   bool battle = false;
   selvo::BattleOptions match;
   // --play battle: the title, whose battle button the bot presses.
@@ -52,7 +56,8 @@ void printUsage() {
   std::cerr << "usage: selvo-sim [--seconds S] [--screenshot PATH] [--script FILE] [--report]\n"
                "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
                "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n"
-               "                 [--bot] [--all-stages] [--more-url URL]\n"
+               "                 [--bot] [--more-url URL]\n"
+               "       selvo-sim --all-stages [--stages FIRST-LAST] [--jobs N] [--seed N]\n"
                "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
                "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
                "                 [--rematches N] [--report] [--screenshot PATH]\n"
@@ -75,6 +80,19 @@ bool parseCount(const std::string& text, int& out) {
   return true;
 }
 
+// "FIRST-LAST", stage numbers as the player sees them.
+bool parseStageRange(const std::string& text, int& first, int& last) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) return false;
+  int a = 0;
+  int b = 0;
+  if (!parseCount(text.substr(0, dash), a) || !parseCount(text.substr(dash + 1), b)) return false;
+  if (a < 1 || b < a || b > 500) return false;
+  first = a;
+  last = b;
+  return true;
+}
+
 bool parseArgs(int argc, char** argv, SimArgs& args) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -90,6 +108,10 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       args.bot = true;
     } else if (arg == "--all-stages") {
       args.allStages = true;
+    } else if (arg == "--jobs" && value(text)) {
+      if (!parseCount(text, args.jobs) || args.jobs < 1) return false;
+    } else if (arg == "--stages" && value(text)) {
+      if (!parseStageRange(text, args.firstStage, args.lastStage)) return false;
     } else if (arg == "--battle") {
       args.battle = true;
     } else if (arg == "--silent-vanish") {
@@ -247,8 +269,13 @@ int main(int argc, char** argv) {
     return selvo::runBattleSide(args.battleSide, args.host, plan);
   }
   if (args.battle) return runBattle(args);
-  if (args.allStages)
-    return selvo::playAllStages(args.host, 1, 500, kStageTimeLimit, std::cout) ? 1 : 0;
+  if (args.allStages) {
+    const int jobs = args.jobs > 0 ? args.jobs : selvo::availableCores();
+    return selvo::playAllStages(args.host, args.firstStage, args.lastStage, kStageTimeLimit, jobs,
+                                std::cout)
+               ? 1
+               : 0;
+  }
 
   selvo::HeadlessHost host(args.host);
   if (!host.launch()) {

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 // Screenshots are written often (scripted runs, tests): speed matters more than size.
+// Row filters cost more time than they save bytes at this level.
 constexpr int kCompressionLevel = 1;
 
 bool writeRows(std::FILE* file, const std::vector<uint8_t>& rgba, int width, int height) {
@@ -26,7 +27,7 @@ bool writeRows(std::FILE* file, const std::vector<uint8_t>& rgba, int width, int
   }
   png_init_io(png, file);
   png_set_compression_level(png, kCompressionLevel);
-  png_set_filter(png, 0, PNG_FILTER_SUB);
+  png_set_filter(png, 0, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

@@ -71,10 +71,9 @@ bool hasAxisAlignedTexCoords(const Vertex corners[4]) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window) {
-  if (!window) return nullptr;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createForWindow(SDL_Window* window,
+                                                                    WindowRenderer choice) {
+  SDL_Renderer* renderer = createWindowRenderer(window, choice);
   if (!renderer) return nullptr;
   return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, true, nullptr));
 }
@@ -98,8 +97,39 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::createSoftware(int width, in
   return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, true, surface));
 }
 
+namespace {
+
+// Two triangles of a quad whose corners are laid out as drawQuad's.
+constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+// Textured quads, four vertices each, in drawQuad's corner order (a particle system's).
+bool isQuadList(const Texture2D* texture, int vertexCount, const int* indices, int indexCount) {
+  if (!texture || !indices || indexCount <= 0 || indexCount % 6 != 0) return false;
+  if (vertexCount != indexCount / 6 * 4) return false;
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] != i / 6 * 4 + kQuadIndices[i % 6]) return false;
+  return true;
+}
+
+bool isSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return !rgba.empty();
+}
+
+}  // namespace
+
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
-    : renderer_(renderer), ownsRenderer_(ownsRenderer), surface_(surface) {}
+    : renderer_(renderer),
+      ownsRenderer_(ownsRenderer),
+      surface_(surface),
+      software_(isSoftware(renderer)),
+      textureFormat_(software_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
   for (auto& entry : uploads_) {
@@ -138,12 +168,13 @@ SdlRenderBackend::Upload* SdlRenderBackend::upload(Texture2D* texture) {
   Upload* up = owned.get();
   up->texture = texture;
   up->revision = texture->getRevision();
-  up->sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+  up->sdl = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
                               texture->getPixelsWide(), texture->getPixelsHigh());
   if (up->sdl) {
-    SDL_UpdateTexture(up->sdl, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
-    // Scaled art looks smoother filtered on a window; headless frames stay exact and fast.
-    if (!surface_) SDL_SetTextureScaleMode(up->sdl, SDL_ScaleModeLinear);
+    fill(*up);
+    // Scaled art looks smoother filtered on a GPU; SDL's software renderer filters at
+    // several times the cost, so there (and in headless frames) it stays exact and fast.
+    if (!software_) SDL_SetTextureScaleMode(up->sdl, SDL_ScaleModeLinear);
   }
   uploads_.emplace(up, std::move(owned));
   texture->setBackendHandle(this, up);
@@ -154,10 +185,25 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture) {
   auto* up = static_cast<Upload*>(texture->getBackendHandle(this));
   if (!up) return upload(texture)->sdl;
   if (up->revision != texture->getRevision() && up->sdl) {
-    SDL_UpdateTexture(up->sdl, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    fill(*up);
     up->revision = texture->getRevision();
   }
   return up->sdl;
+}
+
+void SdlRenderBackend::fill(Upload& up) {
+  const std::vector<uint8_t>& rgba = up.texture->getPixels();
+  const int w = up.texture->getPixelsWide();
+  const int h = up.texture->getPixelsHigh();
+  up.opaque = allOpaque(rgba);
+  if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(up.sdl, nullptr, rgba.data(), w * 4);
+    return;
+  }
+  converted_.resize(rgba.size());
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, textureFormat_,
+                        converted_.data(), w * 4) == 0)
+    SDL_UpdateTexture(up.sdl, nullptr, converted_.data(), w * 4);
 }
 
 void SdlRenderBackend::releaseTexture(void* handle) {
@@ -170,6 +216,19 @@ void SdlRenderBackend::releaseTexture(void* handle) {
 void SdlRenderBackend::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
                                      const int* indices, int indexCount, BlendFunc blend) {
   if (clippedAway_ || !vertices || vertexCount < 3) return;
+  if (software_ && isQuadList(texture, vertexCount, indices, indexCount)) {
+    // SDL's software renderer fills triangles pixel by pixel at several times the cost
+    // of its blits: each quad of the list (particles) takes the copy path.
+    for (int first = 0; first < vertexCount; first += 4)
+      if (!copyRectangle(texture, vertices + first, blend))
+        renderGeometry(texture, vertices + first, 4, kQuadIndices, 6, blend);
+    return;
+  }
+  renderGeometry(texture, vertices, vertexCount, indices, indexCount, blend);
+}
+
+void SdlRenderBackend::renderGeometry(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                      const int* indices, int indexCount, BlendFunc blend) {
   SDL_Texture* sdl = nullptr;
   if (texture) {
     sdl = textureFor(texture);
@@ -245,7 +304,6 @@ bool SdlRenderBackend::copyRectangle(Texture2D* texture, const Vertex corners[4]
   const Color4B& c = corners[0].color;
   SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(sdl, c.a);
-  SDL_SetTextureBlendMode(sdl, toSdl(blend));
 
   const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
   const int flip = (uA > uB ? SDL_FLIP_HORIZONTAL : 0) | (vA > vB ? SDL_FLIP_VERTICAL : 0);
@@ -267,8 +325,13 @@ bool SdlRenderBackend::copyRectangle(Texture2D* texture, const Vertex corners[4]
     if (dst.w <= 0 || dst.h <= 0) return true;
   }
   if (angle == 0 && flip == 0) {
+    // Opaque over anything is a copy; a turned copy would bring its transparent corners.
+    const auto* up = static_cast<const Upload*>(texture->getBackendHandle(this));
+    const bool copy = blend == BlendFunc::ALPHA && c.a == 255 && up && up->opaque;
+    SDL_SetTextureBlendMode(sdl, copy ? SDL_BLENDMODE_NONE : toSdl(blend));
     SDL_RenderCopyF(renderer_, sdl, &src, &dst);
   } else {
+    SDL_SetTextureBlendMode(sdl, toSdl(blend));
     SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }

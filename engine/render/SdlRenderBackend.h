@@ -5,11 +5,13 @@
 // the texture, whichever goes first.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/WindowRenderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -20,8 +22,9 @@ namespace engine {
 
 class SdlRenderBackend : public RenderBackend {
  public:
-  // A renderer on the window, accelerated when possible, software otherwise. Null on failure.
-  static std::unique_ptr<SdlRenderBackend> createForWindow(SDL_Window* window);
+  // A renderer on the window of the given choice (see WindowRenderer.h). Null on failure.
+  static std::unique_ptr<SdlRenderBackend> createForWindow(
+      SDL_Window* window, WindowRenderer choice = WindowRenderer::AUTOMATIC);
   // Draws through a renderer that the caller keeps; it must outlive the backend.
   static std::unique_ptr<SdlRenderBackend> createForRenderer(SDL_Renderer* renderer);
   // Headless: a software renderer on a width x height RGBA surface. Null on failure.
@@ -52,12 +55,18 @@ class SdlRenderBackend : public RenderBackend {
     // Null when SDL refused the texture; it is then not tried again.
     SDL_Texture* sdl = nullptr;
     unsigned revision = 0;
+    // Every pixel's alpha is full: drawn untinted and unturned it can simply be copied.
+    bool opaque = false;
   };
 
   SdlRenderBackend(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface);
   SDL_Texture* textureFor(Texture2D* texture);
   Upload* upload(Texture2D* texture);
+  // Sends the texture's pixels to its upload, in the format the renderer blits fastest.
+  void fill(Upload& up);
   bool copyRectangle(Texture2D* texture, const Vertex corners[4], BlendFunc blend);
+  void renderGeometry(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount, BlendFunc blend);
   bool fillRectangle(const Vertex corners[4], BlendFunc blend);
   void applyClip();
 
@@ -65,6 +74,12 @@ class SdlRenderBackend : public RenderBackend {
   bool ownsRenderer_;
   // The headless target; null on a window.
   SDL_Surface* surface_;
+  // SDL's software renderer (headless, or a window without a GPU) rather than a GPU's.
+  bool software_;
+  // The uploads' pixel format: SDL's software blitters have their fast paths (and a plain
+  // copy for opaque pixels) from ARGB8888 only; GPU renderers take our RGBA as it is.
+  uint32_t textureFormat_;
+  std::vector<uint8_t> converted_;
   std::unordered_map<const Upload*, std::unique_ptr<Upload>> uploads_;
   std::vector<Rect> clips_;
   // True while the clip stack leaves nothing to draw on.

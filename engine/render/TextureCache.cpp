@@ -46,8 +46,17 @@ TextureCache* TextureCache::getInstance() {
 }
 
 void TextureCache::destroyInstance() {
+  if (g_instance && g_instance->keepDecodedFiles_) {
+    g_instance->removeGeneratedTextures();
+    return;
+  }
   delete g_instance;
   g_instance = nullptr;
+}
+
+void TextureCache::removeGeneratedTextures() {
+  for (const std::string& key : generatedKeys_) removeTextureForKey(key);
+  generatedKeys_.clear();
 }
 
 TextureCache::~TextureCache() { removeAllTextures(); }
@@ -71,6 +80,7 @@ Texture2D* TextureCache::addImageFromPixels(const std::string& key, int width, i
   if (!texture) return nullptr;
   texture->retain();
   textures_.emplace(key, texture);
+  generatedKeys_.insert(key);
   return texture;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,12 @@ class Texture2D;
 class TextureCache {
  public:
   static TextureCache* getInstance();
+  // Frees the cache, or with keepDecodedFiles on only its generated textures.
   static void destroyInstance();
+  // For a host that launches the game again and again in one process (selvo-sim
+  // --all-stages): while on, the images decoded from files outlive destroyInstance and
+  // the next run finds them decoded. Off again, the next destroyInstance frees them.
+  void setKeepDecodedFiles(bool keep) { keepDecodedFiles_ = keep; }
 
   // The cached texture of a file, loaded on first use. Null when the file is missing or
   // cannot be decoded.
@@ -36,7 +42,12 @@ class TextureCache {
   TextureCache() = default;
   ~TextureCache();
 
+  void removeGeneratedTextures();
+
   std::unordered_map<std::string, Texture2D*> textures_;
+  // Keys of addImageFromPixels; what a kept cache lets go at the end of a run.
+  std::unordered_set<std::string> generatedKeys_;
+  bool keepDecodedFiles_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -13,6 +14,11 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Undrawn steps kept for the living particles (about 17 s of frames); past this the
+// motion is applied at once, so a system that is never drawn stays small.
+constexpr size_t kMaxPendingSteps = 1024;
+// The already applied front of the pending list is dropped in chunks of at least this.
+constexpr size_t kMinTrim = 64;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -91,6 +97,8 @@ void ParticleSystem::resetSystem() {
   elapsed_ = 0;
   emitCounter_ = 0;
   count_ = 0;
+  pendingSteps_.clear();
+  pendingBase_ = steps_;
 }
 
 void ParticleSystem::stopSystem() {
@@ -110,17 +118,25 @@ float ParticleSystem::random11() {
 void ParticleSystem::update(float dt) {
   if (dt < 0) dt = 0;
   if (active_) emit(dt);
+  pendingSteps_.push_back(dt);
+  ++steps_;
 
+  uint64_t oldestUnsettled = steps_;
   for (int i = 0; i < count_;) {
     Particle& p = particles_[i];
     p.timeToLive -= dt;
     if (p.timeToLive > 0) {
-      updateParticle(p, dt);
+      oldestUnsettled = std::min(oldestUnsettled, p.settledTo);
       ++i;
     } else {
       // Order does not matter, so the last particle fills the gap.
       p = particles_[--count_];
     }
+  }
+  if (pendingSteps_.size() > kMaxPendingSteps) {
+    settle();
+  } else {
+    trimPendingSteps(oldestUnsettled);
   }
 
   if (!active_ && count_ == 0 && autoRemoveOnFinish_ && parent_) {
@@ -130,20 +146,48 @@ void ParticleSystem::update(float dt) {
   }
 }
 
+void ParticleSystem::trimPendingSteps(uint64_t oldestUnsettled) {
+  const size_t applied = static_cast<size_t>(oldestUnsettled - pendingBase_);
+  if (applied == pendingSteps_.size()) {
+    pendingSteps_.clear();
+  } else if (applied >= kMinTrim && applied * 2 >= pendingSteps_.size()) {
+    pendingSteps_.erase(pendingSteps_.begin(),
+                        pendingSteps_.begin() + static_cast<std::ptrdiff_t>(applied));
+  } else {
+    return;
+  }
+  pendingBase_ = oldestUnsettled;
+}
+
+void ParticleSystem::settle() {
+  for (int i = 0; i < count_; ++i) {
+    Particle& p = particles_[i];
+    for (uint64_t step = p.settledTo; step < steps_; ++step)
+      updateParticle(p, pendingSteps_[static_cast<size_t>(step - pendingBase_)]);
+    p.settledTo = steps_;
+  }
+  pendingSteps_.clear();
+  pendingBase_ = steps_;
+}
+
 void ParticleSystem::emit(float dt) {
   if (emissionRate_ > 0) {
     const float period = 1.0f / emissionRate_;
     if (count_ < config_.maxParticles) emitCounter_ += dt;
-    while (count_ < config_.maxParticles && emitCounter_ > period) {
-      addParticle();
-      emitCounter_ -= period;
+    if (count_ < config_.maxParticles && emitCounter_ > period) {
+      // The emitter does not move while it emits, so one transform serves all.
+      const Vec2 birthplace = getNodeToWorldTransform().apply(Vec2(0, 0));
+      while (count_ < config_.maxParticles && emitCounter_ > period) {
+        addParticle(birthplace);
+        emitCounter_ -= period;
+      }
     }
   }
   elapsed_ += dt;
   if (config_.duration >= 0 && elapsed_ > config_.duration) stopSystem();
 }
 
-void ParticleSystem::addParticle() {
+void ParticleSystem::addParticle(const Vec2& birthplace) {
   const ParticleConfig& c = config_;
   Particle& p = particles_[count_++];
   p.timeToLive = std::max(0.0f, c.lifespan + c.lifespanVariance * random11());
@@ -152,7 +196,9 @@ void ParticleSystem::addParticle() {
 
   p.pos = Vec2(c.sourcePositionVariance.x * random11(), c.sourcePositionVariance.y * random11());
   // Free particles are born where the emitter is in the design area and stay there.
-  p.startPos = getNodeToWorldTransform().apply(Vec2(0, 0));
+  p.startPos = birthplace;
+  // Its first step is the one this update is about to take.
+  p.settledTo = steps_;
 
   const float r1 = random11(), g1 = random11(), b1 = random11(), a1 = random11();
   const Color4F start = varied(c.startColor, c.startColorVariance, r1, g1, b1, a1);
@@ -251,6 +297,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     if (world.a * world.d - world.b * world.c == 0) return;
     drawTransform = transform.concat(world.inverted());
   }
+  settle();
   buildVertices();
   renderer.drawTriangles(texture_, vertices_, indices_, drawTransform, config_.blend);
 }

@@ -4,6 +4,9 @@
 // position type a particle stays where it was born in the parent's space when the
 // emitter moves, so a moving emitter leaves a trail; RELATIVE and GROUPED particles
 // move with the emitter. Randomness comes from the system's own seeded generator.
+// Births, deaths and the random draws happen every update; the motion of the living
+// particles is applied when they are drawn, step by step with the frames' own dts, so a
+// frame that nobody draws (headless play) costs little and a drawn one looks the same.
 #pragma once
 
 #include <cstdint>
@@ -91,12 +94,19 @@ class ParticleSystem : public Node {
     float degreesPerSecond = 0;
     float radius = 0;
     float deltaRadius = 0;
+    // The absolute step up to which this particle's motion has been applied.
+    uint64_t settledTo = 0;
   };
 
   void configure(const ParticleConfig& config, const std::string& textureFolder);
   void emit(float dt);
-  void addParticle();
+  // birthplace: the emitter's origin in the design area, where free particles are born.
+  void addParticle(const Vec2& birthplace);
   void updateParticle(Particle& p, float dt) const;
+  // Applies the steps the living particles have not had yet; the pending list empties.
+  void settle();
+  // Drops the pending steps that every living particle has already had.
+  void trimPendingSteps(uint64_t oldestUnsettled);
   float random11();
   // Quads in the space the particles live in.
   void buildVertices();
@@ -115,6 +125,10 @@ class ParticleSystem : public Node {
   uint32_t random_ = kDefaultSeed;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  // The dts of steps [pendingBase_, steps_) whose motion some living particle still lacks.
+  std::vector<float> pendingSteps_;
+  uint64_t pendingBase_ = 0;
+  uint64_t steps_ = 0;
 };
 
 }  // namespace engine

@@ -281,6 +281,57 @@ TEST_F(ParticleSystemTest, OneSeedGivesOneSequence) {
   EXPECT_NE(centresFor(8), first);
 }
 
+// Motion is applied when the particles are drawn: a system drawn only now and then must
+// draw exactly what one drawn every frame does, also past the longest run of undrawn
+// frames it keeps, with the emitter moving and every kind of change in play.
+TEST_F(ParticleSystemTest, UndrawnFramesDrawTheSameAsDrawnOnes) {
+  Entries e = steadyEmitter();
+  e["maxParticles"] = "300";
+  e["particleLifespan"] = "20";
+  e["particleLifespanVariance"] = "19";
+  e["speed"] = "60";
+  e["speedVariance"] = "30";
+  e["angleVariance"] = "180";
+  e["gravityy"] = "-40";
+  e["radialAcceleration"] = "-20";
+  e["tangentialAcceleration"] = "15";
+  e["finishParticleSize"] = "2";
+  e["rotationEnd"] = "270";
+  e["finishColorAlpha"] = "0";
+  auto vertices = [](ParticleSystem* system) {
+    DrawRecorder recorder;
+    engine::Renderer renderer(&recorder);
+    renderer.beginFrame(kClear);
+    system->visit(renderer, AffineTransform(), 0);
+    std::vector<std::pair<Vec2, uint8_t>> out;
+    for (const DrawRecorder::Batch& b : recorder.batches)
+      for (const engine::Vertex& v : b.vertices) out.emplace_back(v.position, v.color.a);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    int frames;
+    int drawEvery;
+  };
+  for (const Case& c : {Case{"drawn at the end only", 300, 0}, Case{"now and then", 300, 37},
+                        Case{"past the kept steps", 1300, 0}}) {
+    ParticleSystem* everyFrame = make(e);
+    ParticleSystem* sometimes = make(e);
+    for (int i = 0; i < c.frames; ++i) {
+      const Vec2 at(240 + 100 * std::sin(i * 0.05f), 400 + 3 * static_cast<float>(i % 50));
+      for (ParticleSystem* system : {everyFrame, sometimes}) {
+        system->setPosition(at);
+        system->update(kFrame);
+      }
+      vertices(everyFrame);
+      if (c.drawEvery > 0 && i % c.drawEvery == 0) vertices(sometimes);
+    }
+    const auto expected = vertices(everyFrame);
+    ASSERT_GT(expected.size(), 100u) << c.name;
+    EXPECT_EQ(vertices(sometimes), expected) << c.name;
+  }
+}
+
 TEST_F(ParticleSystemTest, MissingOrBrokenListsGiveAnEmptySystem) {
   dir.write("par/broken.plist", "<plist><dict><key>maxParticles</key><real>x");
   dir.write("par/nolife.plist", plist({{"maxParticles", "50"}}));

@@ -137,7 +137,10 @@ TEST_F(SdlRenderBackendTest, RectangleCopiesMatchTriangles) {
     RenderProbe copy(480, 800);
     RenderProbe triangles(480, 800);
     copy.backend()->drawQuad(t, corners, BlendFunc::ALPHA);
-    triangles.backend()->RenderBackend::drawQuad(t, corners, BlendFunc::ALPHA);
+    // Unindexed, so no backend can take the six vertices for a quad.
+    const Vertex asTriangles[6] = {corners[0], corners[1], corners[2],
+                                   corners[2], corners[1], corners[3]};
+    triangles.backend()->drawTriangles(t, asTriangles, 6, nullptr, 0, BlendFunc::ALPHA);
     for (const Vec2& local : {Vec2(-30, -30), Vec2(30, -30), Vec2(-30, 30), Vec2(30, 30)}) {
       const Vec2 p = m.apply(local);
       const int x = static_cast<int>(p.x);
@@ -148,6 +151,68 @@ TEST_F(SdlRenderBackendTest, RectangleCopiesMatchTriangles) {
           << triangles.pixel(x, y);
     }
   }
+}
+
+// Lists of quads (particles) take the copy path quad by quad: each lands where the same
+// quad drawn as triangles does, in order, with its own tint and blending.
+TEST_F(SdlRenderBackendTest, QuadListsDrawLikeTheirTriangles) {
+  Texture2D* t = Texture2D::createWithPixels(8, 8, solidPixels(8, 8, {255, 255, 255, 255}));
+  std::vector<Vertex> quads;
+  std::vector<int> indices;
+  const struct {
+    Vec2 centre;
+    float degrees;
+    Color4B tint;
+  } particles[] = {{{100, 100}, 0, {255, 0, 0, 255}},
+                   {{110, 110}, 0, {0, 0, 255, 128}},
+                   {{300, 500}, 35, {0, 255, 0, 200}}};
+  for (const auto& p : particles) {
+    const float r = p.degrees * static_cast<float>(M_PI) / 180;
+    const AffineTransform m{std::cos(r), std::sin(r), -std::sin(r),
+                            std::cos(r), p.centre.x,  p.centre.y};
+    const int base = static_cast<int>(quads.size());
+    quads.push_back({m.apply({-20, -20}), p.tint, {0, 0}});
+    quads.push_back({m.apply({-20, 20}), p.tint, {0, 1}});
+    quads.push_back({m.apply({20, -20}), p.tint, {1, 0}});
+    quads.push_back({m.apply({20, 20}), p.tint, {1, 1}});
+    for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
+  }
+  std::vector<Vertex> unindexed;
+  for (int i : indices) unindexed.push_back(quads[static_cast<size_t>(i)]);
+  RenderProbe list(480, 800);
+  RenderProbe triangles(480, 800);
+  list.backend()->drawTriangles(t, quads.data(), static_cast<int>(quads.size()), indices.data(),
+                                static_cast<int>(indices.size()), BlendFunc::ALPHA);
+  triangles.backend()->drawTriangles(t, unindexed.data(), static_cast<int>(unindexed.size()),
+                                     nullptr, 0, BlendFunc::ALPHA);
+  // The first alone, both overlapping (the second over the first), the turned one, outside.
+  for (const Vec2& p : {Vec2(90, 90), Vec2(115, 115), Vec2(105, 105), Vec2(300, 500),
+                        Vec2(300, 520), Vec2(200, 300)}) {
+    const int x = static_cast<int>(p.x);
+    const int y = static_cast<int>(p.y);
+    EXPECT_TRUE(nearColour(list.pixel(x, y), triangles.pixel(x, y)))
+        << "at " << x << ", " << y << ": " << list.pixel(x, y) << " vs " << triangles.pixel(x, y);
+  }
+  EXPECT_TRUE(nearColour(list.pixel(105, 105), {127, 0, 128, 255}, 4)) << list.pixel(105, 105);
+}
+
+// An opaque image over another is copied as it is; tinted translucent it still blends.
+TEST_F(SdlRenderBackendTest, OpaqueImagesCoverAndTranslucentOnesBlend) {
+  Texture2D* opaque = Texture2D::createWithPixels(4, 4, solidPixels(4, 4, {40, 80, 120, 255}));
+  Texture2D* below = Texture2D::createWithPixels(4, 4, solidPixels(4, 4, {200, 200, 200, 255}));
+  auto quadAt = [](float x, const Color4B& tint) {
+    return std::vector<Vertex>{{{x, 100}, tint, {0, 0}},
+                               {{x, 140}, tint, {0, 1}},
+                               {{x + 40, 100}, tint, {1, 0}},
+                               {{x + 40, 140}, tint, {1, 1}}};
+  };
+  RenderProbe probe(480, 800);
+  for (float x : {100.0f, 200.0f})
+    probe.backend()->drawQuad(below, quadAt(x, kWhite).data(), BlendFunc::ALPHA);
+  probe.backend()->drawQuad(opaque, quadAt(100, kWhite).data(), BlendFunc::ALPHA);
+  probe.backend()->drawQuad(opaque, quadAt(200, {255, 255, 255, 128}).data(), BlendFunc::ALPHA);
+  EXPECT_EQ(probe.pixel(120, 120), Color4B(40, 80, 120, 255));
+  EXPECT_TRUE(nearColour(probe.pixel(220, 120), {120, 140, 160, 255}, 3)) << probe.pixel(220, 120);
 }
 
 TEST_F(SdlRenderBackendTest, LargeTurnedQuadsShowTheImageToo) {
