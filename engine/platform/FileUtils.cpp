@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/platform/PlistReader.h"
 #include "engine/platform/PlistWriter.h"
@@ -68,6 +66,21 @@ void syncDirectory(const std::string& dir) {
   if (fd < 0) return;
   fsync(fd);
   close(fd);
+}
+
+// The whole of fd into out; a file may grow between its size check and its read.
+FileUtils::ReadStatus readAtMost(int fd, size_t limit, std::vector<unsigned char>& out) {
+  unsigned char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got == 0) return FileUtils::ReadStatus::kRead;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FileUtils::ReadStatus::kUnreadable;
+    }
+    if (out.size() + static_cast<size_t>(got) > limit) return FileUtils::ReadStatus::kTooLarge;
+    out.insert(out.end(), chunk, chunk + got);
+  }
 }
 
 }  // namespace
@@ -152,14 +165,40 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
   return std::string(data.begin(), data.end());
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+FileUtils::ReadStatus FileUtils::readWholeFile(const std::string& filename,
+                                               std::vector<unsigned char>& out) const {
+  out.clear();
+  if (filename.empty()) return ReadStatus::kMissing;
+  // A name is looked up in the search paths; what exists but is no regular file still
+  // exists, so it is told apart from a missing one.
   const std::string path = fullPathForFilename(filename);
-  if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
+  if (path.empty()) {
+    struct stat st;
+    const bool exists = isAbsolutePath(filename) && stat(filename.c_str(), &st) == 0;
+    return exists ? ReadStatus::kNotAFile : ReadStatus::kMissing;
+  }
+  // Non-blocking: a pipe put in place of a file after the check must not hang the read.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  ReadStatus status = ReadStatus::kRead;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    status = ReadStatus::kUnreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    status = ReadStatus::kNotAFile;
+  } else if (static_cast<unsigned long long>(st.st_size) > kMaxReadBytes) {
+    status = ReadStatus::kTooLarge;
+  } else {
+    status = readAtMost(fd, kMaxReadBytes, out);
+  }
+  close(fd);
+  if (status != ReadStatus::kRead) out.clear();
+  return status;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+  std::vector<unsigned char> data;
+  readWholeFile(filename, data);
   return data;
 }
 
