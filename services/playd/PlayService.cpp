@@ -267,16 +267,39 @@ void PlayService::openRoom(const std::shared_ptr<Session>& first,
 }
 
 void PlayService::send(Session& session, const Json::Value& request, Json::Value& reply) {
-  const std::shared_ptr<Room> room = session.room;
-  if (!room) return fail(reply, proto::err::kNotInRoom);
-  const std::optional<std::string> text = proto::stringField(request, "text");
+  Room* room = session.room.get();
+  const int side = room == nullptr ? -1 : room->sideOf(session);
+  if (side < 0) return fail(reply, proto::err::kNotInRoom);
+  const std::optional<std::string_view> text = proto::stringViewField(request, "text");
   if (!text) return fail(reply, proto::err::kBadRequest);
   if (text->size() > proto::kRoomMessageCap) return fail(reply, proto::err::kTooLong);
   const bool reliable = proto::boolField(request, "reliable").value_or(true);
-  Json::Value message = proto::makeEvent(proto::ev::kMessage, 0);
-  message["text"] = *text;
-  message["reliable"] = reliable;
-  room->emit(1 - room->sideOf(session), std::move(message), reliable);
+  std::string textJson;
+  proto::appendJsonString(textJson, *text);
+  room->emitMessage(1 - side, textJson, reliable);
+}
+
+// The same rules as handle() and send() apply, in the same order, for a request that
+// is known to be a well-formed send.
+void PlayService::relay(ClientLink& link, const proto::SendRequest& request,
+                        Clock::time_point now) {
+  now_ = now;
+  const char* error = nullptr;
+  const auto session = linked_.find(&link);
+  Room* room = session == linked_.end() ? nullptr : session->second->room.get();
+  const int side = room == nullptr ? -1 : room->sideOf(*session->second);
+  if (shuttingDown_)
+    error = proto::err::kShuttingDown;
+  else if (session == linked_.end())
+    error = proto::err::kNotSignedIn;
+  else if (side < 0)
+    error = proto::err::kNotInRoom;
+  else
+    room->emitMessage(1 - side, request.textJson, request.reliable);
+  if (request.id)
+    link.deliver(proto::encodeFrame(proto::makeReply(*request.id, error == nullptr,
+                                                     error == nullptr ? "" : error)),
+                 true);
 }
 
 void PlayService::leave(Session& session, const Json::Value&, Json::Value&) {

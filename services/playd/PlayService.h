@@ -15,6 +15,7 @@
 #include "services/playd/Session.h"
 #include "services/playd/SignInLimiter.h"
 #include "services/playd/store/Store.h"
+#include "services/protocol/SendRequest.h"
 
 namespace selvo::playd {
 
@@ -45,6 +46,8 @@ class PlayService {
   ~PlayService();
 
   void handle(ClientLink& link, const Json::Value& request, Clock::time_point now);
+  // A room message read without a JSON tree; replies and relays exactly as handle() would.
+  void relay(ClientLink& link, const protocol::SendRequest& request, Clock::time_point now);
   // The connection is gone; its session waits for a resume until the window passes.
   void linkGone(ClientLink& link, Clock::time_point now);
   // Ends sessions past the resume window and match tickets past their time.

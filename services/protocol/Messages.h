@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace selvo::protocol {
 
@@ -72,6 +73,8 @@ Json::Value makeEvent(const char* name, std::int64_t seq);
 // Checked reads of one field of a JSON object: empty when the field is missing or has
 // another type, so a bad request is a value, never an exception.
 std::optional<std::string> stringField(const Json::Value& object, const char* key);
+// The same without a copy: the text stays inside the object and lives as long as it does.
+std::optional<std::string_view> stringViewField(const Json::Value& object, const char* key);
 std::optional<std::int64_t> intField(const Json::Value& object, const char* key);
 std::optional<bool> boolField(const Json::Value& object, const char* key);
 
