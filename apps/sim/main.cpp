@@ -55,7 +55,7 @@ void printUsage() {
                "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
                "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
                "                 [--rematches N] [--report] [--screenshot PATH]\n"
-               "       selvo-sim --service HOST:PORT [--name NAME] [--pace X]\n"
+               "       selvo-sim --service HOST:PORT[,HOST:PORT...] [--name NAME] [--pace X]\n"
                "                 [--play battle --bot] [--invite NAME] [--accept-invites]\n"
                "                 [any of the first form]\n";
 }

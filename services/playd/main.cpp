@@ -2,6 +2,7 @@
 #include <openssl/ssl.h>
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/signal_set.hpp>
 #include <asio/ssl/context.hpp>
 #include <csignal>
@@ -18,6 +19,11 @@
 #include "services/playd/PlayService.h"
 #include "services/playd/ProcessBotLauncher.h"
 #include "services/playd/Server.h"
+#include "services/playd/cluster/NatsConnection.h"
+#include "services/playd/cluster/NatsCredentials.h"
+#include "services/playd/cluster/NatsInvitationRelay.h"
+#include "services/playd/cluster/NatsMatchQueue.h"
+#include "services/playd/cluster/NatsSessionDirectory.h"
 #include "services/playd/store/SqliteStore.h"
 
 namespace {
@@ -39,6 +45,54 @@ bool prepareTls(asio::ssl::context& context, const selvo::playd::Options& option
     std::fprintf(stderr, "selvo-playd: TLS: %s\n", ec.message().c_str());
     return false;
   }
+  return true;
+}
+
+struct Cluster {
+  std::unique_ptr<selvo::playd::NatsConnection> nats;
+  std::unique_ptr<selvo::playd::NatsMatchQueue> queue;
+  std::unique_ptr<selvo::playd::NatsInvitationRelay> invitations;
+  std::unique_ptr<selvo::playd::NatsSessionDirectory> directory;
+};
+
+// Joins the NATS cluster; a cluster that is down now is joined when it comes up.
+bool joinCluster(const selvo::playd::Options& options, unsigned short port, asio::io_context& io,
+                 selvo::playd::PlayService& service, Cluster& cluster) {
+  using namespace selvo::playd;
+  NatsSettings settings;
+  settings.servers = options.natsServers;
+  settings.name = "selvo-playd " + options.node;
+  std::string error;
+  if (!options.natsCredentials.empty() &&
+      !readNatsCredentials(options.natsCredentials, settings, error)) {
+    std::fprintf(stderr, "selvo-playd: %s\n", error.c_str());
+    return false;
+  }
+  cluster.nats = NatsConnection::open(
+      settings, [&io](std::function<void()> work) { asio::post(io, std::move(work)); }, error);
+  if (!cluster.nats) {
+    std::fprintf(stderr, "selvo-playd: %s\n", error.c_str());
+    return false;
+  }
+  ClusterSettings node;
+  node.node = options.node;
+  node.address =
+      options.advertise.empty() ? options.host + ":" + std::to_string(port) : options.advertise;
+  node.matchTimeout = options.matchTimeout;
+  cluster.queue = std::make_unique<NatsMatchQueue>(*cluster.nats, node, service.matchQueueEvents());
+  cluster.invitations = std::make_unique<NatsInvitationRelay>(
+      *cluster.nats, node.node, node.address, service.invitationRelayEvents());
+  cluster.directory = std::make_unique<NatsSessionDirectory>(*cluster.nats, node.address,
+                                                             service.sessionDirectoryEvents());
+  if (!cluster.queue->start() || !cluster.invitations->start() || !cluster.directory->start()) {
+    std::fprintf(stderr, "selvo-playd: cannot subscribe to the cluster's subjects\n");
+    return false;
+  }
+  service.setMatchQueue(cluster.queue.get());
+  service.setInvitationRelay(cluster.invitations.get());
+  service.setSessionDirectory(cluster.directory.get());
+  logLine("cluster node " + options.node + " at " + node.address + " with " +
+          std::to_string(options.natsServers.size()) + " NATS server(s)");
   return true;
 }
 
@@ -99,6 +153,9 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   service.setPages(&signer, pageServer.port());
+  Cluster cluster;
+  if (!options.natsServers.empty() && !joinCluster(options, server.port(), io, service, cluster))
+    return kExitFailure;
   ProcessBotLauncher bots(options.botProgram.empty() ? defaultBotProgram() : options.botProgram,
                           server.port());
   if (options.botAfter.count() > 0) service.setBotLauncher(&bots);
