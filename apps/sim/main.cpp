@@ -22,6 +22,7 @@
 #include "apps/sim/SimReport.h"
 #include "apps/sim/SimScript.h"
 #include "core/AppManager.h"
+#include "core/launch/LaunchPaths.h"
 #include "save/SaveData.h"
 
 namespace {
@@ -140,6 +141,9 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       return false;
     }
   }
+  // Once, before anything looks a file up through them.
+  args.host.assetsDir = selvo::absolutePath(args.host.assetsDir);
+  args.host.dataDir = selvo::absolutePath(args.host.dataDir);
   return !args.match.silentVanish || args.match.vanishAt >= 0;
 }
 

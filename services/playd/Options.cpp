@@ -13,6 +13,8 @@ namespace selvo::playd {
 namespace {
 
 constexpr long long kMaxSeconds = 3600;
+// A load run registers every one of its players from one address.
+constexpr long long kMaxRegistrationsPerMinute = 1000000;
 
 bool parseListen(const std::string& text, Options& options, bool& loopback, std::string& error) {
   const std::size_t colon = text.rfind(':');
@@ -80,9 +82,10 @@ bool validAdvertise(const std::string& text) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: selvo-playd --listen HOST:PORT --data DIR [--resume-seconds N] "
+  return "usage: selvo-playd --listen HOST:PORT (--data DIR | --db CONNINFO) [--resume-seconds N] "
          "[--match-seconds N] [--invite-seconds N] [--bot-after N] [--bot-program PATH] "
-         "[--exit-when-idle N] [--pages-port PORT] [--tls-cert FILE --tls-key FILE] "
+         "[--exit-when-idle N] [--pages-port PORT] [--registrations-per-minute N] "
+         "[--tls-cert FILE --tls-key FILE] "
          "[--nats URL[,URL...] --node NAME [--advertise HOST:PORT] [--nats-credentials FILE]]";
 }
 
@@ -101,6 +104,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       ok = parseListen(value, options, loopback, error);
     } else if (flag == "--data") {
       options.dataDir = value;
+    } else if (flag == "--db") {
+      options.database = value;
     } else if (flag == "--resume-seconds") {
       ok = parseSeconds(flag, value, 1, options.resumeWindow, error);
     } else if (flag == "--match-seconds") {
@@ -117,6 +122,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       ok = parseWholeNumber(value, 0, 65535, number);
       if (!ok) error = "--pages-port takes 0 to 65535";
       options.pagesPort = static_cast<unsigned short>(number);
+    } else if (flag == "--registrations-per-minute") {
+      ok = parseWholeNumber(value, 1, kMaxRegistrationsPerMinute, number);
+      if (!ok) error = "--registrations-per-minute takes 1 to 1000000";
+      options.registrationsPerMinute = static_cast<int>(number);
     } else if (flag == "--tls-cert") {
       options.tlsCert = value;
     } else if (flag == "--tls-key") {
@@ -139,8 +148,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     }
     if (!ok) return false;
   }
-  if (options.dataDir.empty()) {
-    error = "--data DIR is required";
+  if (options.dataDir.empty() && options.database.empty()) {
+    error = "--data DIR or --db CONNINFO is required";
     return false;
   }
   if (options.tlsCert.empty() != options.tlsKey.empty()) {

@@ -31,6 +31,7 @@ PlayService::PlayService(Store& store, ServiceSettings settings)
     : store_(store),
       settings_(settings),
       limiter_(settings.maxFailedSignIns, settings.failedSignInWindow),
+      registrations_(settings.maxRegistrations, settings.registrationWindow),
       matchMaker_(settings.matchTimeout),
       invitations_(settings.invitationLifetime),
       handlers_{
@@ -97,20 +98,25 @@ void PlayService::signIn(ClientLink& link, const Json::Value& request, Json::Val
     if (!limiter_.allowed(accountKey, now)) return fail(reply, proto::err::kRateLimited);
     const std::optional<Account> account = store_.verifyCredential(*accountId, *credential);
     if (!account) {
-      limiter_.recordFailure(accountKey, now);
-      limiter_.recordFailure(addressKey, now);
+      limiter_.record(accountKey, now);
+      limiter_.record(addressKey, now);
       logLine("signin refused from " + link.peerAddress());
       return fail(reply, proto::err::kBadCredential);
     }
-    limiter_.recordSuccess(accountKey);
+    limiter_.clear(accountKey);
     return startSession(link, *account, reply);
   }
 
   const std::optional<std::string> displayName = proto::stringField(request, "name");
   if (!displayName || displayName->empty() || displayName->size() > kMaxDisplayNameBytes)
     return fail(reply, proto::err::kBadRequest);
+  if (!registrations_.allowed(addressKey, now)) {
+    logLine("registration refused from " + link.peerAddress());
+    return fail(reply, proto::err::kRateLimited);
+  }
   const std::optional<NewAccount> created = store_.registerAccount(*displayName);
   if (!created) return fail(reply, proto::err::kStore);
+  registrations_.record(addressKey, now);
   reply["credential"] = created->credential;
   startSession(link, created->account, reply);
   if (botNames_.erase(*displayName) != 0)

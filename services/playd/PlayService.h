@@ -31,6 +31,10 @@ struct ServiceSettings {
   std::chrono::milliseconds matchTimeout{30000};
   int maxFailedSignIns = 5;
   std::chrono::milliseconds failedSignInWindow{60000};
+  // New accounts one address may register within the window: enough for a household or
+  // a test run, too few to fill the store from one machine.
+  int maxRegistrations = 20;
+  std::chrono::milliseconds registrationWindow{60000};
   std::chrono::milliseconds invitationLifetime{60000};
   // A player waiting this long for a match gets a bot opponent; zero for never.
   std::chrono::milliseconds botAfter{0};
@@ -141,6 +145,7 @@ class PlayService : private MatchQueueEvents,
   Store& store_;
   ServiceSettings settings_;
   SignInLimiter limiter_;
+  SignInLimiter registrations_;
   QueueMatchMaker matchMaker_;
   InvitationBook invitations_;
   BotLauncher* bots_ = nullptr;

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -24,6 +26,8 @@
 #include "services/playd/cluster/NatsInvitationRelay.h"
 #include "services/playd/cluster/NatsMatchQueue.h"
 #include "services/playd/cluster/NatsSessionDirectory.h"
+#include "services/playd/store/PgConnectionString.h"
+#include "services/playd/store/PgStore.h"
 #include "services/playd/store/SqliteStore.h"
 
 namespace {
@@ -96,6 +100,36 @@ bool joinCluster(const selvo::playd::Options& options, unsigned short port, asio
   return true;
 }
 
+// PostgreSQL when --db gives a connection string, else the SQLite file in --data. The
+// string may hold a password, so only its host, port and database name are ever shown.
+std::unique_ptr<selvo::playd::Store> openStore(const selvo::playd::Options& options) {
+  using namespace selvo::playd;
+  if (!options.database.empty()) {
+    const std::optional<PgTarget> target = parsePgTarget(options.database);
+    if (!target) {
+      std::fprintf(stderr, "selvo-playd: --db is not a PostgreSQL connection string\n");
+      return nullptr;
+    }
+    std::unique_ptr<PgStore> store = PgStore::open(options.database);
+    if (!store) {
+      std::fprintf(stderr, "selvo-playd: cannot open the store at %s\n",
+                   target->description.c_str());
+      return nullptr;
+    }
+    logLine("store: PostgreSQL " + store->description());
+    return store;
+  }
+  std::error_code fsError;
+  // The store holds credential hashes: a folder made here is the service user's alone.
+  if (std::filesystem::create_directories(options.dataDir, fsError))
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, fsError);
+  const std::string dbPath = (std::filesystem::path(options.dataDir) / "playd.sqlite").string();
+  std::unique_ptr<SqliteStore> store = SqliteStore::open(dbPath);
+  if (!store) std::fprintf(stderr, "selvo-playd: cannot open the store at %s\n", dbPath.c_str());
+  return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,23 +140,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "selvo-playd: %s\n%s\n", error.c_str(), usageText());
     return kExitUsage;
   }
-  std::error_code fsError;
-  // The store holds credential hashes: a folder made here is the service user's alone.
-  if (std::filesystem::create_directories(options.dataDir, fsError))
-    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, fsError);
-  const std::string dbPath = (std::filesystem::path(options.dataDir) / "playd.sqlite").string();
-  const std::unique_ptr<SqliteStore> store = SqliteStore::open(dbPath);
-  if (!store) {
-    std::fprintf(stderr, "selvo-playd: cannot open the store at %s\n", dbPath.c_str());
-    return kExitFailure;
-  }
+  const std::unique_ptr<Store> store = openStore(options);
+  if (!store) return kExitFailure;
 
   ServiceSettings settings;
   settings.resumeWindow = options.resumeWindow;
   settings.matchTimeout = options.matchTimeout;
   settings.invitationLifetime = options.invitationLifetime;
   settings.botAfter = options.botAfter;
+  settings.maxRegistrations = options.registrationsPerMinute;
   PlayService service(*store, settings);
   const LinkSigner signer;
   if (!signer.valid()) {
