@@ -8,8 +8,9 @@
 
 namespace selvo::playclient {
 
-// The port a window looks for its service on when it is given none.
-constexpr std::uint16_t kDefaultServicePort = 47800;
+// The port a window looks for its service on when it is given none: below the kernel's
+// range of client ports, so an outgoing connection never happens to hold it.
+constexpr std::uint16_t kDefaultServicePort = 27800;
 
 struct ServiceEndpoint {
   std::string host;
