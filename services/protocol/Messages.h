@@ -39,6 +39,7 @@ constexpr const char* kMatchExpired = "match_expired";
 constexpr const char* kError = "error";
 constexpr const char* kInvited = "invited";
 constexpr const char* kInviteEnded = "invite_ended";
+constexpr const char* kRedirect = "redirect";
 }  // namespace ev
 
 // Error texts of replies and of the "error" event.
@@ -64,6 +65,8 @@ constexpr const char* kAmbiguousName = "ambiguous_name";
 constexpr const char* kNoInvitation = "no_invitation";
 constexpr const char* kBusy = "busy";
 constexpr const char* kNoPages = "no_pages";
+constexpr const char* kClusterUnavailable = "cluster_unavailable";
+constexpr const char* kElsewhere = "elsewhere";
 }  // namespace err
 
 Json::Value makeRequest(const char* name, std::int64_t id);
