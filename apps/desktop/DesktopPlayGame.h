@@ -1,5 +1,7 @@
 // The window's play-game service: the one named on the command line, or the one on
-// 127.0.0.1 at the default port, started beside the game when none answers there.
+// 127.0.0.1 at the default port, started beside the game when none answers there. A
+// sign-in the player asked for that fails also reaches the core as the bridge's error,
+// so the title says so.
 #pragma once
 
 #include <memory>

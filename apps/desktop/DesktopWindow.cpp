@@ -1,10 +1,12 @@
 #include "apps/desktop/DesktopWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "apps/desktop/DesktopPlatform.h"
 #include "apps/desktop/DesktopPlayGame.h"
+#include "apps/desktop/ScreenReport.h"
 #include "apps/playclient/PlayGameHost.h"
 #include "core/ResourceFolders.h"
 #include "core/launch/AppDelegate.h"
@@ -32,6 +34,8 @@ using engine::Director;
 namespace {
 
 constexpr const char* kMoreUrlKey = "more_url";
+// Names a file that then always holds what the window shows (tests of the real window).
+constexpr const char* kScreenReportVariable = "SELVO_SCREEN_REPORT";
 // The tall grid suits the portrait window.
 constexpr int kMoreLayout = 1;
 
@@ -107,6 +111,8 @@ int DesktopWindow::run() {
   if (!m_app->applicationDidFinishLaunching()) return 1;
   if (m_options.traceInput) installInputTrace();
   announceMoreGames();
+  if (const char* report = std::getenv(kScreenReportVariable); report && *report)
+    m_screenReport = std::make_unique<ScreenReportFile>(report);
 
   Uint64 last = SDL_GetTicks64();
   while (!m_quit && !director->isEnded()) {
@@ -118,6 +124,7 @@ int DesktopWindow::run() {
     last = now;
     director->mainLoop(dt);
     if (m_options.traceInput) traceScreen();
+    if (m_screenReport) m_screenReport->update();
     const Uint64 spent = SDL_GetTicks64() - now;
     if (spent < kFrameMillis) SDL_Delay(static_cast<Uint32>(kFrameMillis - spent));
   }

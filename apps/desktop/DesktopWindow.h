@@ -19,6 +19,7 @@ namespace selvo {
 
 class AppDelegate;
 class DesktopPlatform;
+class ScreenReportFile;
 
 struct DesktopOptions {
   std::string assetsDir = SELVO_DEFAULT_ASSETS;
@@ -66,6 +67,7 @@ class DesktopWindow {
   std::unique_ptr<engine::Renderer> m_renderer;
   std::unique_ptr<DesktopPlatform> m_platform;
   std::unique_ptr<AppDelegate> m_app;
+  std::unique_ptr<ScreenReportFile> m_screenReport;
   bool m_mouseDown = false;
   bool m_quit = false;
   bool m_inBackground = false;

@@ -4,6 +4,7 @@
 
 #include "apps/desktop/DesktopWindow.h"
 #include "apps/playclient/ServiceAddress.h"
+#include "core/launch/LaunchPaths.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Once, before anything looks a file up through them.
+  options.assetsDir = selvo::absolutePath(options.assetsDir);
+  options.dataDir = selvo::absolutePath(options.dataDir);
   selvo::DesktopWindow window(options);
   return window.run();
 }

@@ -19,9 +19,11 @@
 #include "apps/sim/BattleSide.h"
 #include "apps/sim/Bot.h"
 #include "apps/sim/HeadlessHost.h"
+#include "apps/sim/PlayQuality.h"
 #include "apps/sim/SimReport.h"
 #include "apps/sim/SimScript.h"
 #include "core/AppManager.h"
+#include "core/launch/LaunchPaths.h"
 #include "save/SaveData.h"
 
 namespace {
@@ -42,7 +44,15 @@ struct SimArgs {
   double pace = 1;
   // A side process of a battle (0 or 1); started by the battle itself.
   int battleSide = -1;
+  // The play-quality run's sample, its processes, and (in a process it started) the part
+  // to play.
+  std::string quality;
+  int jobs = 1;
+  int qualityPart = -1;
 };
+
+// The most processes a quality run spreads over.
+constexpr int kMaxJobs = 64;
 
 // Each stage must be cleared within ten simulated minutes.
 constexpr double kStageTimeLimit = 600;
@@ -52,10 +62,11 @@ void printUsage() {
                "                 [--seed N] [--lang LANG] [--country CC] [--data-dir DIR]\n"
                "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n"
                "                 [--bot] [--all-stages] [--more-url URL]\n"
+               "       selvo-sim --quality short|full [--jobs N] [--assets DIR]\n"
                "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
                "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
                "                 [--rematches N] [--report] [--screenshot PATH]\n"
-               "       selvo-sim --service HOST:PORT [--name NAME] [--pace X]\n"
+               "       selvo-sim --service HOST:PORT[,HOST:PORT...] [--name NAME] [--pace X]\n"
                "                 [--play battle --bot] [--invite NAME] [--accept-invites]\n"
                "                 [any of the first form]\n";
 }
@@ -91,6 +102,12 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       args.allStages = true;
     } else if (arg == "--battle") {
       args.battle = true;
+    } else if (arg == "--quality" && value(args.quality)) {
+      if (selvo::qualitySample(args.quality).empty()) return false;
+    } else if (arg == "--jobs" && value(text)) {
+      if (!parseCount(text, args.jobs) || args.jobs < 1 || args.jobs > kMaxJobs) return false;
+    } else if (arg == "--quality-part" && value(text)) {
+      if (!parseCount(text, args.qualityPart)) return false;
     } else if (arg == "--silent-vanish") {
       args.match.silentVanish = true;
     } else if (arg == "--battle-side" && value(text)) {
@@ -140,6 +157,9 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
       return false;
     }
   }
+  // Once, before anything looks a file up through them.
+  args.host.assetsDir = selvo::absolutePath(args.host.assetsDir);
+  args.host.dataDir = selvo::absolutePath(args.host.dataDir);
   return !args.match.silentVanish || args.match.vanishAt >= 0;
 }
 
@@ -243,6 +263,14 @@ int main(int argc, char** argv) {
     return selvo::runBattleSide(args.battleSide, args.host, plan);
   }
   if (args.battle) return runBattle(args);
+  if (!args.quality.empty()) {
+    const std::vector<selvo::QualityRun> runs = selvo::qualitySample(args.quality);
+    if (args.qualityPart >= 0) {
+      selvo::playQualityPart(args.host, runs, args.qualityPart, args.jobs, std::cout);
+      return 0;
+    }
+    return selvo::runQuality(args.host, args.quality, args.jobs, selfPath(), std::cout) ? 0 : 1;
+  }
   if (args.allStages)
     return selvo::playAllStages(args.host, 1, 500, kStageTimeLimit, std::cout) ? 1 : 0;
 

@@ -1,7 +1,9 @@
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 
 #include "engine/platform/PlistReader.h"
 #include "engine/platform/PlistWriter.h"
@@ -81,6 +86,57 @@ FileUtils::ReadStatus readAtMost(int fd, size_t limit, std::vector<unsigned char
     if (out.size() + static_cast<size_t>(got) > limit) return FileUtils::ReadStatus::kTooLarge;
     out.insert(out.end(), chunk, chunk + got);
   }
+}
+
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr int kMaxAsideNames = 1000;
+
+std::string dateStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// The pid of "<file>.tmp-<pid>", or 0 when the name is not one of our temporary files.
+pid_t temporaryOwner(const std::string& name) {
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const std::string digits = name.substr(mark + std::char_traits<char>::length(kTemporaryMark));
+  if (digits.empty() || digits.size() > 9) return 0;
+  pid_t pid = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool isRunning(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// Copies the bytes to `target` without ever replacing a file already there.
+bool copyWithoutReplacing(const std::string& source, const std::string& target) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t wrote = write(fd, content.data() + done, content.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) break;
+    done += static_cast<size_t>(wrote);
+  }
+  const bool ok = done == content.size() && fsync(fd) == 0;
+  if (close(fd) != 0 || !ok) {
+    unlink(target.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -213,8 +269,8 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t size) const {
 
 bool FileUtils::writeStringToFile(const std::string& content, const std::string& fullPath) const {
   if (fullPath.empty() || fullPath.back() == '/') return false;
-  const std::string temporary = fullPath + ".tmp-" + std::to_string(getpid());
-  FILE* file = std::fopen(temporary.c_str(), "wb");
+  const std::string temporary = temporaryPathFor(fullPath);
+  FILE* file = std::fopen(temporary.c_str(), "wbe");
   if (!file) return false;
   const bool written = writeAll(file, content);
   const bool closed = std::fclose(file) == 0;
@@ -224,6 +280,45 @@ bool FileUtils::writeStringToFile(const std::string& content, const std::string&
   }
   syncDirectory(parentDirectory(fullPath));
   return true;
+}
+
+std::string FileUtils::temporaryPathFor(const std::string& fullPath) {
+  return fullPath + kTemporaryMark + std::to_string(getpid());
+}
+
+std::string FileUtils::keepAside(const std::string& fullPath) const {
+  if (fullPath.empty() || !isRegularFile(fullPath)) return "";
+  const std::string base = fullPath + ".damaged-" + dateStamp();
+  for (int n = 1; n <= kMaxAsideNames; ++n) {
+    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+    // A second name for the same bytes: the rename of the next write leaves it alone.
+    bool kept = link(fullPath.c_str(), target.c_str()) == 0;
+    if (!kept && errno != EEXIST) kept = copyWithoutReplacing(fullPath, target);
+    if (kept) {
+      syncDirectory(parentDirectory(fullPath));
+      return target;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& folder) const {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  const std::string prefix = withTrailingSlash(folder);
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const pid_t owner = temporaryOwner(name);
+    if (owner <= 0) continue;
+    // Start-up runs before this process writes anything, so its own pid is stale too.
+    if (owner != getpid() && isRunning(owner)) continue;
+    const std::string path = prefix + name;
+    if (isRegularFile(path) && unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const {

@@ -51,6 +51,17 @@ class FileUtils {
   // the previous file is untouched.
   bool writeStringToFile(const std::string& content, const std::string& fullPath) const;
   bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+  // The temporary file a write of `fullPath` by this process goes through.
+  static std::string temporaryPathFor(const std::string& fullPath);
+  // Keeps a file that does not read beside itself as "<file>.damaged-YYYYMMDD-HHMMSS"
+  // (with "-2", "-3", ... when that name is taken; an earlier copy is never replaced),
+  // so the next write cannot destroy it. The copy's full path, or empty on failure.
+  std::string keepAside(const std::string& fullPath) const;
+  // Removes "<file>.tmp-<pid>" files in `folder` left by processes that no longer run
+  // (a write cut short by a kill); another running process's file stays. Meant for the
+  // start, before this process writes: its own pid's files count as stale too (a pid
+  // reused from a killed process). How many were removed.
+  int removeStaleTemporaryFiles(const std::string& folder) const;
 
   // With a trailing "/"; created on first use. Default $XDG_DATA_HOME/selvo
   // (or ~/.local/share/selvo).

@@ -129,23 +129,120 @@ bool parseValue(const XMLElement* element, Value& out) {
   return false;
 }
 
+constexpr const char* kKeyOpen = "<key>";
+constexpr const char* kKeyClose = "</key>";
+
+bool isNameEnd(char c) { return c == '>' || c == '/' || isSpace(c); }
+
+// The name of the element whose "<" is at `at`, empty when there is none.
+std::string elementName(const std::string& text, size_t at) {
+  if (at >= text.size() || text[at] != '<') return "";
+  size_t end = at + 1;
+  while (end < text.size() && !isNameEnd(text[end])) ++end;
+  return text.substr(at + 1, end - at - 1);
+}
+
+// Just past the close of the container opened at `open`, counting containers of the
+// same name inside it; npos when the text ends first.
+size_t containerEnd(const std::string& text, size_t open, const std::string& name) {
+  const std::string opening = "<" + name;
+  const std::string closing = "</" + name + ">";
+  constexpr size_t kNone = std::string::npos;
+  int depth = 0;
+  size_t pos = open;
+  // Each search resumes where the last one stopped, so a long damaged text stays linear.
+  size_t nextOpen = text.find(opening, pos);
+  size_t nextClose = text.find(closing, pos);
+  while (nextClose != kNone) {
+    if (nextOpen < nextClose) {
+      const size_t after = nextOpen + opening.size();
+      if (after < text.size() && isNameEnd(text[after])) {
+        const size_t tagEnd = text.find('>', nextOpen);
+        if (tagEnd == kNone) return kNone;
+        if (text[tagEnd - 1] != '/') ++depth;
+        pos = tagEnd + 1;
+      } else {
+        pos = after;
+      }
+      nextOpen = text.find(opening, pos);
+      if (nextClose < pos) nextClose = text.find(closing, pos);
+      continue;
+    }
+    pos = nextClose + closing.size();
+    if (--depth <= 0) return pos;
+    nextClose = text.find(closing, pos);
+  }
+  return kNone;
+}
+
+// Just past the value element that follows a key ending at `from`; npos when there is
+// no complete one.
+size_t valueEnd(const std::string& text, size_t from) {
+  size_t start = from;
+  while (start < text.size() && isSpace(text[start])) ++start;
+  const std::string name = elementName(text, start);
+  if (name.empty()) return std::string::npos;
+  // A key without a value: the entry ends here and the next key is read on its own.
+  if (name == "key") return start;
+  const size_t tagEnd = text.find('>', start);
+  if (tagEnd == std::string::npos) return std::string::npos;
+  if (text[tagEnd - 1] == '/') return tagEnd + 1;
+  if (name == "dict" || name == "array") return containerEnd(text, start, name);
+  const size_t close = text.find("</" + name + ">", tagEnd);
+  return close == std::string::npos ? std::string::npos : close + name.size() + 3;
+}
+
 }  // namespace
 
 ValueMap PlistReader::parse(const char* data, size_t size) {
-  if (!data || size == 0) return {};
+  ValueMap map;
+  if (!parse(data, size, map)) return {};
+  return map;
+}
+
+bool PlistReader::parse(const char* data, size_t size, ValueMap& out) {
+  out.clear();
+  if (!data || size == 0) return false;
   tinyxml2::XMLDocument doc;
-  if (doc.Parse(data, size) != tinyxml2::XML_SUCCESS) return {};
+  if (doc.Parse(data, size) != tinyxml2::XML_SUCCESS) return false;
   const XMLElement* root = doc.RootElement();
-  if (!root) return {};
+  if (!root) return false;
   if (std::strcmp(root->Name(), "plist") == 0) {
-    if (hasStrayText(root)) return {};
+    if (hasStrayText(root)) return false;
     const XMLElement* dict = root->FirstChildElement();
-    if (!dict || dict->NextSiblingElement()) return {};
+    if (!dict || dict->NextSiblingElement()) return false;
     root = dict;
   }
-  if (std::strcmp(root->Name(), "dict") != 0) return {};
+  if (std::strcmp(root->Name(), "dict") != 0) return false;
+  if (!parseDict(root, out)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+ValueMap PlistReader::salvage(const char* data, size_t size) {
   ValueMap map;
-  if (!parseDict(root, map)) return {};
+  if (!data || size == 0) return map;
+  const std::string text(data, size);
+  const size_t root = text.find("<dict>");
+  if (root == std::string::npos) return map;
+  size_t pos = root + std::strlen("<dict>");
+  while ((pos = text.find(kKeyOpen, pos)) != std::string::npos) {
+    const size_t keyClose = text.find(kKeyClose, pos);
+    if (keyClose == std::string::npos) break;
+    const size_t end = valueEnd(text, keyClose + std::strlen(kKeyClose));
+    if (end == std::string::npos) break;
+    // Each entry is read on its own, so a bad one costs only itself.
+    const std::string entry = "<dict>" + text.substr(pos, end - pos) + "</dict>";
+    tinyxml2::XMLDocument doc;
+    ValueMap one;
+    if (doc.Parse(entry.data(), entry.size()) == tinyxml2::XML_SUCCESS && doc.RootElement() &&
+        parseDict(doc.RootElement(), one)) {
+      for (auto& [key, value] : one) map.emplace(key, std::move(value));
+    }
+    pos = end;
+  }
   return map;
 }
 

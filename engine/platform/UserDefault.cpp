@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistReader.h"
+#include "engine/platform/StoredFile.h"
 
 namespace engine {
 
@@ -85,13 +87,57 @@ std::string UserDefault::getFilePath() const {
 void UserDefault::load() {
   if (loaded_) return;
   loaded_ = true;
-  const ValueMap map = FileUtils::getInstance()->getValueMapFromFile(getFilePath());
+  FileUtils* files = FileUtils::getInstance();
+  const std::string path = getFilePath();
+  const StoredFile file = readStoredFile(path);
+  if (file.state == StoredFile::State::Missing) return;
+  if (file.state == StoredFile::State::Unreadable) {
+    keepFile_ = true;
+    report(Problem::Unreadable, path);
+    return;
+  }
+  // An empty file holds no settings, so there is nothing to keep aside.
+  if (file.state == StoredFile::State::Read && file.bytes.empty()) return;
+  ValueMap map;
+  if (!PlistReader::parse(file.bytes.data(), file.bytes.size(), map)) {
+    map = PlistReader::salvage(file.bytes.data(), file.bytes.size());
+    const std::string aside = files->keepAside(path);
+    keepFile_ = aside.empty();
+    report(keepFile_ ? Problem::Unreadable : Problem::Damaged, keepFile_ ? path : aside);
+  }
   for (const auto& [key, value] : map) {
     const Value::Type type = value.getType();
     if (type == Value::Type::VECTOR || type == Value::Type::MAP || type == Value::Type::NONE)
       continue;
     values_[key] = value.asString();
   }
+}
+
+void UserDefault::report(Problem problem, const std::string& detail) {
+  if (listener_) {
+    listener_(problem, detail);
+    return;
+  }
+  // Kept until a listener comes; one of each kind is enough to tell the player.
+  for (const auto& waiting : pending_) {
+    if (waiting.first == problem) return;
+  }
+  pending_.emplace_back(problem, detail);
+}
+
+void UserDefault::setProblemListener(const void* owner, ProblemListener listener) {
+  listenerOwner_ = owner;
+  listener_ = std::move(listener);
+  if (!listener_) return;
+  std::vector<std::pair<Problem, std::string>> waiting;
+  waiting.swap(pending_);
+  for (const auto& [problem, detail] : waiting) listener_(problem, detail);
+}
+
+void UserDefault::clearProblemListener(const void* owner) {
+  if (owner != listenerOwner_) return;
+  listenerOwner_ = nullptr;
+  listener_ = nullptr;
 }
 
 const std::string* UserDefault::find(const char* key) {
@@ -175,9 +221,14 @@ bool UserDefault::hasKey(const char* key) { return find(key) != nullptr; }
 
 bool UserDefault::flush() {
   load();
-  ValueMap map;
-  for (const auto& [key, value] : values_) map.emplace(key, Value(value));
-  return FileUtils::getInstance()->writeValueMapToFile(map, getFilePath());
+  bool written = false;
+  if (!keepFile_) {
+    ValueMap map;
+    for (const auto& [key, value] : values_) map.emplace(key, Value(value));
+    written = FileUtils::getInstance()->writeValueMapToFile(map, getFilePath());
+  }
+  if (!written) report(Problem::NotSaved, getFilePath());
+  return written;
 }
 
 }  // namespace engine

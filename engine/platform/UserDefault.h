@@ -1,11 +1,14 @@
 // The key-value settings store, kept in the writable folder. Every flush replaces the
-// file atomically; a file that cannot be parsed reads as empty and is replaced by the
-// next flush.
+// file atomically. A file that does not parse is kept aside under a dated name and the
+// entries that still read are kept; a file that is there but cannot be read is never
+// overwritten in that run. Such problems go to the problem listener.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -36,15 +39,31 @@ class UserDefault {
   bool flush();
   std::string getFilePath() const;
 
+  enum class Problem {
+    Damaged,     // did not parse; kept aside (the detail names the copy), readable entries kept
+    Unreadable,  // there but not readable; it will not be overwritten in this run
+    NotSaved,    // a flush failed
+  };
+  using ProblemListener = std::function<void(Problem, const std::string& detail)>;
+  // One listener, known by its owner; problems found before it was set reach it then.
+  void setProblemListener(const void* owner, ProblemListener listener);
+  void clearProblemListener(const void* owner);
+
  private:
   UserDefault();
   void load();
+  void report(Problem problem, const std::string& detail);
   // Null when the key is absent (or null).
   const std::string* find(const char* key);
   void store(const char* key, std::string value);
 
   bool loaded_ = false;
+  // The file on disk could not be read or kept aside: writing would destroy it.
+  bool keepFile_ = false;
   std::unordered_map<std::string, std::string> values_;
+  const void* listenerOwner_ = nullptr;
+  ProblemListener listener_;
+  std::vector<std::pair<Problem, std::string>> pending_;
 };
 
 }  // namespace engine

@@ -100,12 +100,42 @@ class MemoryStore final : public selvo::playd::Store {
   std::optional<selvo::playd::CloudSave> getSave(const std::string& accountId) override {
     return saves_[accountId];
   }
+  bool createSession(const std::string& token, const std::string& accountId,
+                     const std::string& node, std::int64_t expiresMs) override {
+    return sessions_.emplace(token, selvo::playd::SessionRecord{accountId, node, expiresMs})
+        .second;
+  }
+  std::optional<selvo::playd::SessionRecord> findSession(const std::string& token,
+                                                         std::int64_t nowMs) override {
+    const auto found = sessions_.find(token);
+    if (found == sessions_.end() || found->second.expiresMs <= nowMs)
+      return selvo::playd::SessionRecord{};
+    return found->second;
+  }
+  bool refreshSession(const std::string& token, const std::string& node, std::int64_t expiresMs,
+                      std::int64_t nowMs) override {
+    const auto found = sessions_.find(token);
+    if (found == sessions_.end() || found->second.expiresMs <= nowMs) return false;
+    found->second.node = node;
+    found->second.expiresMs = expiresMs;
+    return true;
+  }
+  bool dropSession(const std::string& token) override {
+    sessions_.erase(token);
+    return true;
+  }
+  bool dropExpiredSessions(std::int64_t nowMs) override {
+    for (auto it = sessions_.begin(); it != sessions_.end();)
+      it = it->second.expiresMs <= nowMs ? sessions_.erase(it) : std::next(it);
+    return true;
+  }
 
  private:
   std::map<std::string, std::pair<std::string, std::string>> accounts_;  // name, credential
   std::map<std::pair<int, std::string>, std::int64_t> boards_;
   std::map<std::pair<std::string, std::string>, selvo::playd::AchievementState> achievements_;
   std::map<std::string, selvo::playd::CloudSave> saves_;
+  std::map<std::string, selvo::playd::SessionRecord> sessions_;
 };
 
 }  // namespace

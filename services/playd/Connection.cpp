@@ -4,10 +4,12 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <chrono>
+#include <optional>
 
 #include "services/playd/PlayService.h"
 #include "services/protocol/FrameWriter.h"
 #include "services/protocol/Messages.h"
+#include "services/protocol/SendRequest.h"
 
 namespace selvo::playd {
 
@@ -25,7 +27,7 @@ Connection::Connection(asio::ip::tcp::socket socket, asio::ssl::context* tls, Pl
                : nullptr),
       lingerTimer_(plain_.get_executor()),
       service_(service),
-      reader_(limits.frameCap),
+      reader_(limits.frameCap, protocol::FrameBodies::Text),
       outgoing_(limits.dropUnreliableAbove, limits.reliableLimit),
       onFinished_(std::move(finished)) {
   if (!tls_) plain_ = std::move(socket);
@@ -86,7 +88,7 @@ void Connection::handleFrames() {
     protocol::FrameResult result = reader_.next();
     switch (result.status) {
       case protocol::FrameStatus::Frame:
-        service_.handle(*this, result.value, PlayService::Clock::now());
+        if (!handleFrame(result.text)) return protocolError(protocol::err::kNotJsonObject);
         if (closing_) return;
         break;
       case protocol::FrameStatus::NeedMore: return;
@@ -95,6 +97,19 @@ void Connection::handleFrames() {
         return protocolError(protocol::err::kNotJsonObject);
     }
   }
+}
+
+// Room messages of the usual shape go the short way; everything else is parsed in full.
+bool Connection::handleFrame(const std::string& body) {
+  const PlayService::Clock::time_point now = PlayService::Clock::now();
+  if (const std::optional<protocol::SendRequest> send = protocol::readSendRequest(body)) {
+    service_.relay(*this, *send, now);
+    return true;
+  }
+  Json::Value request;
+  if (!protocol::parseJsonObject(body, request)) return false;
+  service_.handle(*this, request, now);
+  return true;
 }
 
 void Connection::protocolError(const char* error) {
@@ -106,28 +121,39 @@ void Connection::protocolError(const char* error) {
 
 void Connection::deliver(std::string frame, bool reliable) {
   if (finished_ || halfClosed_) return;
-  if (outgoing_.push(std::move(frame), reliable) == OutgoingQueue::Push::Overflow) {
+  if (outgoing_.push(frame, reliable) == OutgoingQueue::Push::Overflow) {
     // The reliable stream can no longer be kept whole; the client must resume afresh.
     // Deferred, since the service may be in the middle of a call that delivers more.
     closing_ = true;
     asio::post(lingerTimer_.get_executor(), [self = shared_from_this()] { self->finish(); });
     return;
   }
-  writeMore();
+  scheduleWrite();
+}
+
+// The write waits until the handlers that are running have had their turn, so that every
+// frame they queue for this client leaves in one write, not one write each.
+void Connection::scheduleWrite() {
+  if (writing_ || writeScheduled_) return;
+  writeScheduled_ = true;
+  asio::post(lingerTimer_.get_executor(), [self = shared_from_this()] {
+    self->writeScheduled_ = false;
+    self->writeMore();
+  });
 }
 
 void Connection::writeMore() {
   if (writing_ || finished_ || (tls_ && !handshakeDone_)) return;
-  if (outgoing_.empty()) {
+  if (!outgoing_.hasWaiting()) {
     if (closing_) finishWriting();
     return;
   }
   writing_ = true;
-  writeAll(asio::buffer(outgoing_.front()),
+  writeAll(asio::buffer(outgoing_.takeWaiting()),
            [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
              self->writing_ = false;
              if (ec) return self->finish();
-             self->outgoing_.pop();
+             self->outgoing_.written();
              self->writeMore();
            });
 }

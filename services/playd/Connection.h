@@ -51,7 +51,10 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   void writeAll(const Buffer& buffer, Handler&& handler);
   void readMore();
   void handleFrames();
+  // False when the body is not one JSON object.
+  bool handleFrame(const std::string& body);
   void protocolError(const char* error);
+  void scheduleWrite();
   void writeMore();
   void finishWriting();
   void finish();
@@ -67,6 +70,7 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   Finished onFinished_;
   bool handshakeDone_ = false;
   bool writing_ = false;
+  bool writeScheduled_ = false;
   bool closing_ = false;
   bool halfClosed_ = false;
   bool finished_ = false;

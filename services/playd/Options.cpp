@@ -1,6 +1,8 @@
 #include "services/playd/Options.h"
 
+#include <algorithm>
 #include <asio/ip/address.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -11,6 +13,8 @@ namespace selvo::playd {
 namespace {
 
 constexpr long long kMaxSeconds = 3600;
+// A load run registers every one of its players from one address.
+constexpr long long kMaxRegistrationsPerMinute = 1000000;
 
 bool parseListen(const std::string& text, Options& options, bool& loopback, std::string& error) {
   const std::size_t colon = text.rfind(':');
@@ -45,12 +49,44 @@ bool parseSeconds(std::string_view flag, const std::string& value, long long low
   return true;
 }
 
+bool validNodeName(const std::string& name) {
+  constexpr std::size_t kMaxNodeName = 32;
+  if (name.empty() || name.size() > kMaxNodeName) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+bool parseServers(const std::string& text, Options& options, std::string& error) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string url = text.substr(start, comma - start);
+    if (url.rfind("nats://", 0) != 0 && url.rfind("tls://", 0) != 0) {
+      error = "--nats takes nats://HOST:PORT[,nats://HOST:PORT...]";
+      return false;
+    }
+    options.natsServers.push_back(url);
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool validAdvertise(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  long long port = 0;
+  return colon != std::string::npos && colon > 0 &&
+         parseWholeNumber(text.substr(colon + 1), 1, 65535, port);
+}
+
 }  // namespace
 
 const char* usageText() {
-  return "usage: selvo-playd --listen HOST:PORT --data DIR [--resume-seconds N] "
+  return "usage: selvo-playd --listen HOST:PORT (--data DIR | --db CONNINFO) [--resume-seconds N] "
          "[--match-seconds N] [--invite-seconds N] [--bot-after N] [--bot-program PATH] "
-         "[--exit-when-idle N] [--pages-port PORT] [--tls-cert FILE --tls-key FILE]";
+         "[--exit-when-idle N] [--pages-port PORT] [--registrations-per-minute N] "
+         "[--tls-cert FILE --tls-key FILE] "
+         "[--nats URL[,URL...] --node NAME [--advertise HOST:PORT] [--nats-credentials FILE]]";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -68,6 +104,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       ok = parseListen(value, options, loopback, error);
     } else if (flag == "--data") {
       options.dataDir = value;
+    } else if (flag == "--db") {
+      options.database = value;
     } else if (flag == "--resume-seconds") {
       ok = parseSeconds(flag, value, 1, options.resumeWindow, error);
     } else if (flag == "--match-seconds") {
@@ -84,22 +122,47 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       ok = parseWholeNumber(value, 0, 65535, number);
       if (!ok) error = "--pages-port takes 0 to 65535";
       options.pagesPort = static_cast<unsigned short>(number);
+    } else if (flag == "--registrations-per-minute") {
+      ok = parseWholeNumber(value, 1, kMaxRegistrationsPerMinute, number);
+      if (!ok) error = "--registrations-per-minute takes 1 to 1000000";
+      options.registrationsPerMinute = static_cast<int>(number);
     } else if (flag == "--tls-cert") {
       options.tlsCert = value;
     } else if (flag == "--tls-key") {
       options.tlsKey = value;
+    } else if (flag == "--nats") {
+      ok = parseServers(value, options, error);
+    } else if (flag == "--nats-credentials") {
+      options.natsCredentials = value;
+    } else if (flag == "--node") {
+      ok = validNodeName(value);
+      if (!ok) error = "--node takes 1 to 32 letters, digits, '-' or '_'";
+      options.node = value;
+    } else if (flag == "--advertise") {
+      ok = validAdvertise(value);
+      if (!ok) error = "--advertise takes HOST:PORT";
+      options.advertise = value;
     } else {
       error = "unknown option " + std::string(flag);
       return false;
     }
     if (!ok) return false;
   }
-  if (options.dataDir.empty()) {
-    error = "--data DIR is required";
+  if (options.dataDir.empty() && options.database.empty()) {
+    error = "--data DIR or --db CONNINFO is required";
     return false;
   }
   if (options.tlsCert.empty() != options.tlsKey.empty()) {
     error = "--tls-cert and --tls-key go together";
+    return false;
+  }
+  if (options.natsServers.empty() != options.node.empty()) {
+    error = "--nats and --node go together";
+    return false;
+  }
+  if (options.natsServers.empty() &&
+      (!options.advertise.empty() || !options.natsCredentials.empty())) {
+    error = "--advertise and --nats-credentials need --nats";
     return false;
   }
   // Without TLS the credentials would cross the network in the clear.

@@ -6,27 +6,28 @@
 
 namespace selvo::playd {
 
-// Counts failed sign-ins per key (an account id or a peer address) and refuses a key
-// that failed too often within the window, until the window has passed.
+// Counts attempts per key (an account id or a peer address) and refuses a key that
+// reached the limit within the window, until the window has passed. The service keeps
+// one for failed sign-ins and one for registrations.
 class SignInLimiter {
  public:
   using Clock = std::chrono::steady_clock;
 
-  SignInLimiter(int maxFailures, Clock::duration window)
-      : maxFailures_(maxFailures), window_(window) {}
+  SignInLimiter(int maxAttempts, Clock::duration window)
+      : maxAttempts_(maxAttempts), window_(window) {}
 
   bool allowed(const std::string& key, Clock::time_point now);
-  void recordFailure(const std::string& key, Clock::time_point now);
-  void recordSuccess(const std::string& key) { entries_.erase(key); }
+  void record(const std::string& key, Clock::time_point now);
+  void clear(const std::string& key) { entries_.erase(key); }
 
  private:
   struct Entry {
-    int failures = 0;
-    Clock::time_point firstFailure;
+    int attempts = 0;
+    Clock::time_point firstAttempt;
   };
   void forgetOld(Clock::time_point now);
 
-  int maxFailures_;
+  int maxAttempts_;
   Clock::duration window_;
   std::unordered_map<std::string, Entry> entries_;
 };

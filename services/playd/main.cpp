@@ -2,11 +2,14 @@
 #include <openssl/ssl.h>
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/signal_set.hpp>
 #include <asio/ssl/context.hpp>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -18,6 +21,13 @@
 #include "services/playd/PlayService.h"
 #include "services/playd/ProcessBotLauncher.h"
 #include "services/playd/Server.h"
+#include "services/playd/cluster/NatsConnection.h"
+#include "services/playd/cluster/NatsCredentials.h"
+#include "services/playd/cluster/NatsInvitationRelay.h"
+#include "services/playd/cluster/NatsMatchQueue.h"
+#include "services/playd/cluster/NatsSessionDirectory.h"
+#include "services/playd/store/PgConnectionString.h"
+#include "services/playd/store/PgStore.h"
 #include "services/playd/store/SqliteStore.h"
 
 namespace {
@@ -42,6 +52,84 @@ bool prepareTls(asio::ssl::context& context, const selvo::playd::Options& option
   return true;
 }
 
+struct Cluster {
+  std::unique_ptr<selvo::playd::NatsConnection> nats;
+  std::unique_ptr<selvo::playd::NatsMatchQueue> queue;
+  std::unique_ptr<selvo::playd::NatsInvitationRelay> invitations;
+  std::unique_ptr<selvo::playd::NatsSessionDirectory> directory;
+};
+
+// Joins the NATS cluster; a cluster that is down now is joined when it comes up.
+bool joinCluster(const selvo::playd::Options& options, unsigned short port, asio::io_context& io,
+                 selvo::playd::PlayService& service, Cluster& cluster) {
+  using namespace selvo::playd;
+  NatsSettings settings;
+  settings.servers = options.natsServers;
+  settings.name = "selvo-playd " + options.node;
+  std::string error;
+  if (!options.natsCredentials.empty() &&
+      !readNatsCredentials(options.natsCredentials, settings, error)) {
+    std::fprintf(stderr, "selvo-playd: %s\n", error.c_str());
+    return false;
+  }
+  cluster.nats = NatsConnection::open(
+      settings, [&io](std::function<void()> work) { asio::post(io, std::move(work)); }, error);
+  if (!cluster.nats) {
+    std::fprintf(stderr, "selvo-playd: %s\n", error.c_str());
+    return false;
+  }
+  ClusterSettings node;
+  node.node = options.node;
+  node.address =
+      options.advertise.empty() ? options.host + ":" + std::to_string(port) : options.advertise;
+  node.matchTimeout = options.matchTimeout;
+  cluster.queue = std::make_unique<NatsMatchQueue>(*cluster.nats, node, service.matchQueueEvents());
+  cluster.invitations = std::make_unique<NatsInvitationRelay>(
+      *cluster.nats, node.node, node.address, service.invitationRelayEvents());
+  cluster.directory = std::make_unique<NatsSessionDirectory>(*cluster.nats, node.address,
+                                                             service.sessionDirectoryEvents());
+  if (!cluster.queue->start() || !cluster.invitations->start() || !cluster.directory->start()) {
+    std::fprintf(stderr, "selvo-playd: cannot subscribe to the cluster's subjects\n");
+    return false;
+  }
+  service.setMatchQueue(cluster.queue.get());
+  service.setInvitationRelay(cluster.invitations.get());
+  service.setSessionDirectory(cluster.directory.get());
+  logLine("cluster node " + options.node + " at " + node.address + " with " +
+          std::to_string(options.natsServers.size()) + " NATS server(s)");
+  return true;
+}
+
+// PostgreSQL when --db gives a connection string, else the SQLite file in --data. The
+// string may hold a password, so only its host, port and database name are ever shown.
+std::unique_ptr<selvo::playd::Store> openStore(const selvo::playd::Options& options) {
+  using namespace selvo::playd;
+  if (!options.database.empty()) {
+    const std::optional<PgTarget> target = parsePgTarget(options.database);
+    if (!target) {
+      std::fprintf(stderr, "selvo-playd: --db is not a PostgreSQL connection string\n");
+      return nullptr;
+    }
+    std::unique_ptr<PgStore> store = PgStore::open(options.database);
+    if (!store) {
+      std::fprintf(stderr, "selvo-playd: cannot open the store at %s\n",
+                   target->description.c_str());
+      return nullptr;
+    }
+    logLine("store: PostgreSQL " + store->description());
+    return store;
+  }
+  std::error_code fsError;
+  // The store holds credential hashes: a folder made here is the service user's alone.
+  if (std::filesystem::create_directories(options.dataDir, fsError))
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, fsError);
+  const std::string dbPath = (std::filesystem::path(options.dataDir) / "playd.sqlite").string();
+  std::unique_ptr<SqliteStore> store = SqliteStore::open(dbPath);
+  if (!store) std::fprintf(stderr, "selvo-playd: cannot open the store at %s\n", dbPath.c_str());
+  return store;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,23 +140,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "selvo-playd: %s\n%s\n", error.c_str(), usageText());
     return kExitUsage;
   }
-  std::error_code fsError;
-  // The store holds credential hashes: a folder made here is the service user's alone.
-  if (std::filesystem::create_directories(options.dataDir, fsError))
-    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, fsError);
-  const std::string dbPath = (std::filesystem::path(options.dataDir) / "playd.sqlite").string();
-  const std::unique_ptr<SqliteStore> store = SqliteStore::open(dbPath);
-  if (!store) {
-    std::fprintf(stderr, "selvo-playd: cannot open the store at %s\n", dbPath.c_str());
-    return kExitFailure;
-  }
+  const std::unique_ptr<Store> store = openStore(options);
+  if (!store) return kExitFailure;
 
   ServiceSettings settings;
   settings.resumeWindow = options.resumeWindow;
   settings.matchTimeout = options.matchTimeout;
   settings.invitationLifetime = options.invitationLifetime;
   settings.botAfter = options.botAfter;
+  settings.maxRegistrations = options.registrationsPerMinute;
   PlayService service(*store, settings);
   const LinkSigner signer;
   if (!signer.valid()) {
@@ -99,6 +179,9 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   service.setPages(&signer, pageServer.port());
+  Cluster cluster;
+  if (!options.natsServers.empty() && !joinCluster(options, server.port(), io, service, cluster))
+    return kExitFailure;
   ProcessBotLauncher bots(options.botProgram.empty() ? defaultBotProgram() : options.botProgram,
                           server.port());
   if (options.botAfter.count() > 0) service.setBotLauncher(&bots);

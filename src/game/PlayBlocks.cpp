@@ -134,7 +134,11 @@ bool PlayScene::addBlockBox(int code, int hitPoints, int column, int row, float 
   auto record =
       makeBlockRecord(kBlockBreakable, code, hitPoints, column, row, halfWidth, halfHeight);
   record->score = kBlockScore;
-  return attachSprite(body, m_blockList.get(), sprite, std::move(record), fieldLayer());
+  if (!attachSprite(body, m_blockList.get(), sprite, std::move(record), fieldLayer())) return false;
+  // Fire opens every block, also one that appears while it burns.
+  if (isFireOn())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(true);
+  return true;
 }
 
 bool PlayScene::addFixedBlockBox(int code, int hitPoints, int column, int row, float halfWidth,

@@ -2,12 +2,18 @@
 
 #include <json/json.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/util/JsonAccess.h"
 #include "core/util/kvutils.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/StoredFile.h"
 #include "engine/platform/UserDefault.h"
 #include "save/SaveFileKey.h"
 #include "save/UVarEncrypt.h"
@@ -66,6 +72,29 @@ void applyMask(std::vector<char>& bytes) {
   for (char& byte : bytes) byte = static_cast<char>(static_cast<uint8_t>(byte) ^ kSaveFileMask);
 }
 
+std::string saveFilePath() {
+  return engine::FileUtils::getInstance()->getWritablePath() + SaveData::kFileName;
+}
+
+// The integer after `"key" :` when it is followed by the end of its member, as the
+// styled writer puts it; a number cut short by the end of the text is not taken.
+bool findMember(const std::string& text, const char* key, long long& out) {
+  const std::string quoted = std::string("\"") + key + "\"";
+  size_t pos = text.find(quoted);
+  if (pos == std::string::npos) return false;
+  pos += quoted.size();
+  while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+  if (pos >= text.size() || text[pos] != ':') return false;
+  const char* start = text.c_str() + pos + 1;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(start, &end, 10);
+  if (end == start || errno == ERANGE) return false;
+  if (*end != ',' && *end != '}' && *end != '\n' && *end != '\r') return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 SaveData::SaveData() : vars_(std::make_unique<UVarEncrypt>()) {
@@ -73,9 +102,21 @@ SaveData::SaveData() : vars_(std::make_unique<UVarEncrypt>()) {
   vars_->SetVarInt64(kVarScoreTotal, 0);
   vars_->SetVarInt32(kVarStageOneRunBlocks, 0);
   vars_->SetVarInt32(kVarSurvivalRemoved, 0);
+  // The per-stage values live in the settings store, so its problems are the record's too.
+  engine::UserDefault::getInstance()->setProblemListener(
+      this, [this](engine::UserDefault::Problem problem, const std::string& detail) {
+        using Problem = engine::UserDefault::Problem;
+        if (problem == Problem::Damaged) {
+          notice_.report(ProgressNotice::Kind::NotRead, "the settings, kept as " + detail);
+        } else {
+          notice_.report(problem == Problem::NotSaved ? ProgressNotice::Kind::NotSaved
+                                                      : ProgressNotice::Kind::NotRead,
+                         detail);
+        }
+      });
 }
 
-SaveData::~SaveData() = default;
+SaveData::~SaveData() { engine::UserDefault::getInstance()->clearProblemListener(this); }
 
 int SaveData::getWin() const { return vars_->GetVarInt32(kVarWin); }
 void SaveData::setWin(int v) { vars_->SetVarInt32(kVarWin, v); }
@@ -132,23 +173,56 @@ bool SaveData::setData(const std::string& json) {
   return true;
 }
 
-bool SaveData::saveToFile() const {
+bool SaveData::saveToFile() {
   const std::string json = toJsonStr();
   std::vector<char> bytes(json.c_str(), json.c_str() + std::strlen(json.c_str()));
   applyMask(bytes);
-  return kvutils::saveFile(kFileName, bytes.data(), static_cast<int>(bytes.size()));
+  if (!keepFile_ && kvutils::saveFile(kFileName, bytes.data(), static_cast<int>(bytes.size())))
+    return true;
+  notice_.report(ProgressNotice::Kind::NotSaved, saveFilePath());
+  return false;
 }
 
 bool SaveData::loadFromFile() {
-  unsigned long length = 0;
-  unsigned char* stored = kvutils::loadFile(kFileName, "rb", &length);
-  if (!stored) return false;
-  std::vector<char> bytes(stored, stored + length);
-  delete[] stored;
-  applyMask(bytes);
-  // The JSON text ends at the first zero byte, if any.
-  const std::string json(bytes.data(), strnlen(bytes.data(), bytes.size()));
-  return setfromJsonString(json);
+  const std::string path = saveFilePath();
+  const engine::StoredFile file = engine::readStoredFile(path);
+  using State = engine::StoredFile::State;
+  if (file.state == State::Missing || (file.state == State::Read && file.bytes.empty()))
+    return false;
+  if (file.state == State::Unreadable) {
+    keepFile_ = true;
+    notice_.report(ProgressNotice::Kind::NotRead, path);
+    return false;
+  }
+  // Too large a file is damaged beyond reading; nothing of it is taken.
+  std::string json;
+  if (file.state == State::Read) {
+    std::vector<char> bytes(file.bytes.begin(), file.bytes.end());
+    applyMask(bytes);
+    // The JSON text ends at the first zero byte, if any.
+    json.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    if (setfromJsonString(json)) return true;
+  }
+  const std::string aside = engine::FileUtils::getInstance()->keepAside(path);
+  keepFile_ = aside.empty();
+  notice_.report(ProgressNotice::Kind::NotRead, keepFile_ ? path : path + " kept as " + aside);
+  return salvage(json);
+}
+
+bool SaveData::salvage(const std::string& text) {
+  bool found = false;
+  long long v = 0;
+  for (const SavedInt& member : kSavedInts) {
+    if (!findMember(text, member.json, v)) continue;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) continue;
+    vars_->SetVarInt32(member.var, static_cast<int>(v));
+    found = true;
+  }
+  if (findMember(text, kJsonScoreTotal, v)) {
+    vars_->SetVarInt64(kVarScoreTotal, v);
+    found = true;
+  }
+  return found;
 }
 
 }  // namespace selvo

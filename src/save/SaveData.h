@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "save/ProgressNotice.h"
+
 class UVarEncrypt;
 
 namespace selvo {
@@ -60,13 +62,26 @@ class SaveData {
   bool setfromJsonString(const std::string& json) { return setData(json); }
 
   // Replaces the save file atomically; false when it could not be written, and then the
-  // previous file stays as it was. The record is never changed by saving.
-  bool saveToFile() const;
-  // False when there is no usable save; the record keeps its values then.
+  // previous file stays as it was. The record is never changed by saving. A save file
+  // that was there but could not be read is never replaced.
+  bool saveToFile();
+  // False when there is no usable save; the record keeps its values then. A file that
+  // does not decode is kept aside under a dated name, and the members that still read
+  // are taken.
   bool loadFromFile();
 
+  // Problems with this record's file and with the settings store beside it.
+  ProgressNotice& notice() { return notice_; }
+  const ProgressNotice& notice() const { return notice_; }
+
  private:
+  // Takes each saved member found whole in text that is not valid JSON; false if none.
+  bool salvage(const std::string& text);
+
   std::unique_ptr<UVarEncrypt> vars_;
+  ProgressNotice notice_;
+  // The file on disk could not be read or kept aside: replacing it would lose it.
+  bool keepFile_ = false;
 };
 
 }  // namespace selvo

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,6 +9,9 @@
 #include <optional>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PlistReader.h"
+#include "engine/platform/PlistWriter.h"
+#include "engine/platform/StoredFile.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using engine::FileUtils;
@@ -328,6 +332,132 @@ TEST_F(FileUtilsTest, CreatesFoldersAndRemovesFiles) {
   EXPECT_FALSE(files->removeFile(file));
   EXPECT_FALSE(files->removeFile(dir.path() + "x/y"));
   EXPECT_FALSE(files->createDirectory(""));
+}
+
+}  // namespace
+
+namespace {
+
+// A pid that surely runs no process: a child that has already been reaped.
+pid_t finishedPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+TEST_F(FileUtilsTest, KeepsADamagedFileAsideWithoutReplacingAnEarlierCopy) {
+  const std::string path = dir.write("data/store.xml", "damaged once");
+  const std::string first = files->keepAside(path);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.rfind(path + ".damaged-", 0), 0u) << first;
+  // "<file>.damaged-YYYYMMDD-HHMMSS"
+  EXPECT_EQ(first.size(), path.size() + std::string(".damaged-").size() + 15) << first;
+  EXPECT_EQ(readWholeFile(first), "damaged once");
+
+  EXPECT_TRUE(files->writeStringToFile("damaged twice", path));
+  const std::string second = files->keepAside(path);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+  EXPECT_EQ(readWholeFile(first), "damaged once");
+  EXPECT_EQ(readWholeFile(second), "damaged twice");
+  // The copy outlives the next replacement of the file.
+  EXPECT_TRUE(files->writeStringToFile("good", path));
+  EXPECT_EQ(readWholeFile(second), "damaged twice");
+
+  EXPECT_EQ(files->keepAside(dir.path() + "data/missing.xml"), "");
+  EXPECT_EQ(files->keepAside(dir.path() + "data"), "") << "a folder is not kept aside";
+}
+
+TEST_F(FileUtilsTest, RemovesOnlyTheTemporaryFilesOfProcessesThatNoLongerRun) {
+  const std::string folder = dir.path() + "data/";
+  const std::string dead = std::to_string(finishedPid());
+  const std::string alive = std::to_string(getppid());
+  const std::string stale[] = {"UserDefault.xml.tmp-" + dead, "ziruzoz.oru.tmp-" + dead,
+                               "store.tmp-" + std::to_string(getpid())};
+  const std::string kept[] = {"UserDefault.xml.tmp-" + alive,
+                              "ziruzoz.oru",
+                              "notes.tmp-",
+                              "notes.tmp-12x",
+                              ".tmp-" + dead,
+                              "UserDefault.xml.damaged-20260101-000000"};
+  for (const std::string& name : stale) dir.write("data/" + name, "partial");
+  for (const std::string& name : kept) dir.write("data/" + name, "keep");
+  ASSERT_TRUE(std::filesystem::create_directories(folder + "folder.tmp-" + dead));
+
+  EXPECT_EQ(files->removeStaleTemporaryFiles(folder), 3);
+  for (const std::string& name : stale)
+    EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "folder.tmp-" + dead));
+  EXPECT_EQ(files->removeStaleTemporaryFiles(dir.path() + "no-such-folder"), 0);
+}
+
+TEST_F(FileUtilsTest, SalvageKeepsEachRootEntryThatReadsOnItsOwn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    ValueMap expected;
+  };
+  const Case cases[] = {
+      {"cut short",
+       plist("<dict><key>a</key><string>1</string><key>b</key><integer>2</integer>"
+             "<key>c</key><stri"),
+       {{"a", Value("1")}, {"b", Value(2)}}},
+      {"one bad value among good ones",
+       plist("<dict><key>a</key><integer>x</integer><key>b</key><true/><key>c</key>"
+             "<string>&lt;3 &amp;</string></dict>"),
+       {{"b", Value(true)}, {"c", Value("<3 &")}}},
+      {"a key without its value",
+       plist("<dict><key>a</key><key>b</key><real>1.5</real></dict>"),
+       {{"b", Value(1.5)}}},
+      {"nested containers stay whole and their keys stay inside",
+       plist("<dict><key>d</key><dict><key>in</key><dict><key>deep</key><string>x</string>"
+             "</dict></dict><key>e</key><array><string>1</string></array><key>f</key>"
+             "<string>2</string>"),
+       {{"d", Value(ValueMap{{"in", Value(ValueMap{{"deep", Value("x")}})}})},
+        {"e", Value(ValueVector{Value("1")})},
+        {"f", Value("2")}}},
+      {"a repeated key keeps its first value",
+       plist("<dict><key>a</key><string>1</string><key>a</key><string>2</string>"),
+       {{"a", Value("1")}}},
+      {"no dictionary", "<plist><array><string>1</string></array></plist>", {}},
+      {"garbage", "\x01\x02<key>", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ValueMap salvaged = engine::PlistReader::salvage(c.text.data(), c.text.size());
+    // The written form compares keys, types and values in one go.
+    EXPECT_EQ(engine::PlistWriter::write(salvaged), engine::PlistWriter::write(c.expected));
+  }
+  EXPECT_TRUE(engine::PlistReader::salvage(nullptr, 0).empty());
+}
+
+TEST_F(FileUtilsTest, StrictParseTellsAnEmptyDictionaryFromAnError) {
+  ValueMap map{{"left", Value(1)}};
+  const std::string empty = plist("<dict/>");
+  EXPECT_TRUE(engine::PlistReader::parse(empty.data(), empty.size(), map));
+  EXPECT_TRUE(map.empty());
+  map = {{"left", Value(1)}};
+  const std::string broken = plist("<dict><key>a</key>");
+  EXPECT_FALSE(engine::PlistReader::parse(broken.data(), broken.size(), map));
+  EXPECT_TRUE(map.empty());
+}
+
+TEST_F(FileUtilsTest, StoredFilesTellMissingFromUnreadable) {
+  using State = engine::StoredFile::State;
+  EXPECT_EQ(engine::readStoredFile(dir.path() + "none").state, State::Missing);
+  EXPECT_EQ(engine::readStoredFile(dir.path() + "none/below").state, State::Missing);
+  const std::string file = dir.write("present", std::string("a\0b", 3));
+  const engine::StoredFile read = engine::readStoredFile(file);
+  EXPECT_EQ(read.state, State::Read);
+  EXPECT_EQ(read.bytes, std::string("a\0b", 3));
+  EXPECT_EQ(engine::readStoredFile(dir.path()).state, State::Unreadable);
+  // Sparse: the size is checked before anything is read.
+  const std::string huge = dir.path() + "huge";
+  std::filesystem::resize_file(dir.write("huge", ""), engine::StoredFile::kMaxBytes + 1);
+  EXPECT_EQ(engine::readStoredFile(huge).state, State::TooLarge);
 }
 
 }  // namespace

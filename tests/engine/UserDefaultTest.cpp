@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -133,26 +137,146 @@ TEST_F(UserDefaultTest, BadTextReadsAsTheDefault) {
   }
 }
 
-TEST_F(UserDefaultTest, ACorruptFileReadsAsEmptyAndIsReplacedByTheNextFlush) {
-  const std::vector<std::string> corruptions = {
-      "\x01\x02 garbage",
-      "<plist><dict><key>a</key><string>1</string>",
-      "<plist><array><string>1</string></array></plist>",
+// The names of the copies kept aside in `folder`.
+std::vector<std::string> damagedCopies(const std::string& folder) {
+  std::vector<std::string> found;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".damaged-") != std::string::npos) found.push_back(name);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Twenty settings as the game keeps them: per-stage scores and stars, flags.
+std::string twentySettings(const std::string& folder) {
+  FileUtils::getInstance()->setWritablePath(folder);
+  UserDefault::destroyInstance();
+  UserDefault* store = UserDefault::getInstance();
+  for (int i = 0; i < 20; ++i)
+    store->setIntegerForKey(("SVDT_SSSCRP" + std::to_string(i)).c_str(), 100 + i);
+  EXPECT_TRUE(store->flush());
+  UserDefault::destroyInstance();
+  return readWholeFile(folder + UserDefault::kFileName);
+}
+
+TEST_F(UserDefaultTest, ADamagedFileKeepsEveryEntryThatReadsAndIsKeptAside) {
+  struct Case {
+    const char* what;
+    std::string (*damage)(const std::string& good);
+    int kept;  // of the twenty entries
   };
-  for (const std::string& corrupt : corruptions) {
-    SCOPED_TRACE(corrupt);
+  const Case cases[] = {
+      {"last 10 bytes missing",
+       [](const std::string& good) { return good.substr(0, good.size() - 10); }, 20},
+      // Keys are written sorted: 0, 1, 10 ... 19, 2 ... 6 come before 7.
+      {"cut after a key",
+       [](const std::string& good) { return good.substr(0, good.find("SVDT_SSSCRP7</key>") + 18); },
+       17},
+      {"one bad integer",
+       [](const std::string& good) {
+         std::string bad = good;
+         const size_t at = bad.find("<string>105</string>");
+         return bad.replace(at, 20, "<integer>x</integer>");
+       },
+       19},
+      {"garbage", [](const std::string&) { return std::string("\x01\x02 garbage"); }, 0},
+      {"an array at the root",
+       [](const std::string&) {
+         return std::string("<plist><array><string>1</string></array></plist>");
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TemporaryDirectory own;
-    FileUtils::getInstance()->setWritablePath(own.path());
-    own.write(UserDefault::kFileName, corrupt);
+    const std::string damaged = c.damage(twentySettings(own.path()));
+    own.write(UserDefault::kFileName, damaged);
+
+    std::vector<UserDefault::Problem> told;
     UserDefault* store = restart();
-    EXPECT_FALSE(store->hasKey("a"));
-    EXPECT_EQ(store->getIntegerForKey("a", 5), 5);
+    store->setProblemListener(
+        this, [&](UserDefault::Problem problem, const std::string&) { told.push_back(problem); });
+    int kept = 0;
+    for (int i = 0; i < 20; ++i) {
+      const int score = store->getIntegerForKey(("SVDT_SSSCRP" + std::to_string(i)).c_str(), -1);
+      if (score == -1) continue;
+      EXPECT_EQ(score, 100 + i);
+      ++kept;
+    }
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(told, std::vector<UserDefault::Problem>{UserDefault::Problem::Damaged});
+
+    // The next flush writes a good file and leaves the damaged bytes beside it.
     store->setIntegerForKey("b", 2);
     ASSERT_TRUE(store->flush());
+    const std::vector<std::string> copies = damagedCopies(own.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readWholeFile(own.path() + copies[0]), damaged);
     store = restart();
     EXPECT_EQ(store->getIntegerForKey("b"), 2);
-    EXPECT_EQ(FileUtils::getInstance()->getValueMapFromFile(store->getFilePath()).size(), 1u);
+    EXPECT_EQ(FileUtils::getInstance()->getValueMapFromFile(store->getFilePath()).size(),
+              static_cast<size_t>(c.kept) + 1);
   }
+}
+
+TEST_F(UserDefaultTest, EachDamageIsKeptUnderItsOwnName) {
+  const std::string damages[] = {"first damage", "second damage", "third damage"};
+  for (const std::string& damage : damages) {
+    dir.write("data/" + std::string(UserDefault::kFileName), damage);
+    restart()->flush();
+  }
+  const std::vector<std::string> copies = damagedCopies(dir.path() + "data");
+  ASSERT_EQ(copies.size(), 3u);
+  std::vector<std::string> contents;
+  for (const std::string& copy : copies) {
+    EXPECT_EQ(copy.rfind(std::string(UserDefault::kFileName) + ".damaged-2", 0), 0u) << copy;
+    contents.push_back(readWholeFile(dir.path() + "data/" + copy));
+  }
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first damage", "second damage", "third damage"}));
+}
+
+TEST_F(UserDefaultTest, AStoreThatCannotBeReadIsNeverOverwritten) {
+  // Root reads every file, so a folder stands in for a file the player may not read.
+  std::filesystem::create_directories(filePath() + "/inside");
+  std::vector<UserDefault::Problem> told;
+  UserDefault* store = UserDefault::getInstance();
+  store->setProblemListener(
+      this, [&](UserDefault::Problem problem, const std::string&) { told.push_back(problem); });
+  EXPECT_EQ(store->getIntegerForKey("score", 5), 5);
+  store->setIntegerForKey("score", 10);
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(store->getIntegerForKey("score"), 10);
+  EXPECT_TRUE(std::filesystem::is_directory(filePath() + "/inside"));
+  EXPECT_EQ(told, (std::vector<UserDefault::Problem>{UserDefault::Problem::Unreadable,
+                                                     UserDefault::Problem::NotSaved}));
+}
+
+TEST_F(UserDefaultTest, ProblemsFoundBeforeTheListenerReachItWhenItIsSet) {
+  dir.write("data/" + std::string(UserDefault::kFileName), "damaged");
+  UserDefault* store = UserDefault::getInstance();
+  EXPECT_FALSE(store->hasKey("a"));
+  int owner = 0;
+  int other = 0;
+  std::vector<UserDefault::Problem> told;
+  store->setProblemListener(&owner, [&](UserDefault::Problem problem, const std::string& detail) {
+    told.push_back(problem);
+    if (problem == UserDefault::Problem::Damaged) {
+      EXPECT_NE(detail.find(".damaged-"), std::string::npos) << detail;
+    }
+  });
+  EXPECT_EQ(told, std::vector<UserDefault::Problem>{UserDefault::Problem::Damaged});
+  // Only its owner takes a listener away.
+  store->clearProblemListener(&other);
+  dir.write("blocked", "a file where the folder should be");
+  FileUtils::getInstance()->setWritablePath(dir.path() + "blocked");
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(told.size(), 2u);
+  store->clearProblemListener(&owner);
+  EXPECT_FALSE(store->flush());
+  EXPECT_EQ(told.size(), 2u);
 }
 
 TEST_F(UserDefaultTest, AFailedFlushKeepsTheValuesInMemory) {

@@ -32,10 +32,13 @@ TemporaryFolder::~TemporaryFolder() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
-PlaydProcess::~PlaydProcess() {
+PlaydProcess::~PlaydProcess() { kill(); }
+
+void PlaydProcess::kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 bool PlaydProcess::start(const std::string& dataDir, const std::vector<std::string>& extraArgs) {

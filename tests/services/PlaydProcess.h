@@ -31,9 +31,12 @@ class PlaydProcess {
 
   bool start(const std::string& dataDir, const std::vector<std::string>& extraArgs = {});
   unsigned short port() const { return port_; }
+  pid_t pid() const { return pid_; }
   // SIGTERM, then waits for the exit; the exit code, or -1 if it did not exit in time
   // (it is then killed) or ended by a signal.
   int stop();
+  // SIGKILL, as a crash or a power cut would end it, and waits for it to be gone.
+  void kill();
 
  private:
   pid_t pid_ = -1;

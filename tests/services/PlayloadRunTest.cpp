@@ -26,7 +26,10 @@ std::map<std::string, double> runLoad(int rooms, int seconds, int& exitCode) {
   TemporaryFolder folder;
   ToolProcess playd;
   const unsigned short port =
-      startListening(playd, SELVO_PLAYD, {"--listen", "127.0.0.1:0", "--data", folder.path()},
+      // Every load player registers from this one address.
+      startListening(playd, SELVO_PLAYD,
+                     {"--listen", "127.0.0.1:0", "--data", folder.path(),
+                      "--registrations-per-minute", "1000000"},
                      folder.path() + "/playd.log");
   EXPECT_NE(port, 0);
   ToolProcess load;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/playd/ClientLink.h"
@@ -19,6 +20,7 @@ namespace playd_test {
 // A connection as the service sees it: every frame it is given, decoded, in order.
 class RecordingLink final : public selvo::playd::ClientLink {
  public:
+  explicit RecordingLink(std::string address = "127.0.0.1") : address_(std::move(address)) {}
   void deliver(std::string frame, bool) override {
     if (closed) return;
     reader_.feed(frame.data(), frame.size());
@@ -45,7 +47,7 @@ class RecordingLink final : public selvo::playd::ClientLink {
   bool closed = false;
 
  private:
-  std::string address_ = "127.0.0.1";
+  std::string address_;
   selvo::protocol::FrameReader reader_{1024 * 1024};
 };
 

@@ -14,7 +14,7 @@ TEST(SignInLimiterTest, AKeyIsRefusedAfterTooManyFailuresUntilTheWindowPasses) {
   SignInLimiter limiter(3, 60s);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(limiter.allowed("account a", start + 1s * i)) << "failure " << i;
-    limiter.recordFailure("account a", start + 1s * i);
+    limiter.record("account a", start + 1s * i);
   }
   EXPECT_FALSE(limiter.allowed("account a", start + 10s));
   EXPECT_TRUE(limiter.allowed("account b", start + 10s)) << "other keys are not touched";
@@ -25,11 +25,11 @@ TEST(SignInLimiterTest, AKeyIsRefusedAfterTooManyFailuresUntilTheWindowPasses) {
 TEST(SignInLimiterTest, ASuccessClearsTheCount) {
   const SignInLimiter::Clock::time_point start{};
   SignInLimiter limiter(2, 60s);
-  limiter.recordFailure("k", start);
-  limiter.recordSuccess("k");
-  limiter.recordFailure("k", start + 1s);
+  limiter.record("k", start);
+  limiter.clear("k");
+  limiter.record("k", start + 1s);
   EXPECT_TRUE(limiter.allowed("k", start + 2s));
-  limiter.recordFailure("k", start + 2s);
+  limiter.record("k", start + 2s);
   EXPECT_FALSE(limiter.allowed("k", start + 3s));
 }
 

@@ -121,4 +121,19 @@ std::optional<Json::Value> registerPlayer(TestClient& client, const std::string&
   return client.call(request);
 }
 
+bool matchInRoom(TestClient& first, TestClient& second, std::chrono::milliseconds timeout) {
+  for (TestClient* client : {&first, &second}) {
+    const auto ticket =
+        client->call(selvo::protocol::makeRequest(selvo::protocol::op::kMatch, 0), timeout);
+    if (!ticket || !(*ticket)["ok"].asBool()) return false;
+  }
+  for (TestClient* client : {&first, &second})
+    for (const char* name : {selvo::protocol::ev::kSetMy, selvo::protocol::ev::kSendMyData,
+                             selvo::protocol::ev::kSetOpp}) {
+      const auto event = client->nextEvent(timeout);
+      if (!event || (*event)["ev"].asString() != name) return false;
+    }
+  return true;
+}
+
 }  // namespace playd_test

@@ -50,5 +50,8 @@ class TestClient {
 
 // Signs in a new player with the display name; returns the reply.
 std::optional<Json::Value> registerPlayer(TestClient& client, const std::string& name);
+// Both signed-in clients ask for a quick match; true once each has its three match-start
+// events (consumed).
+bool matchInRoom(TestClient& first, TestClient& second, std::chrono::milliseconds timeout = 5000ms);
 
 }  // namespace playd_test

@@ -40,4 +40,26 @@ bool sameHash(const std::string& a, const std::string& b) {
   return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+std::optional<AccountSecret> makeAccountSecret() {
+  AccountSecret secret;
+  const std::string idDigits = randomHex(kAccountIdBytes);
+  secret.credential = randomHex(kCredentialBytes);
+  secret.salt = randomBytes(kSaltBytes);
+  if (idDigits.empty() || secret.credential.empty() || secret.salt.empty()) return std::nullopt;
+  secret.id = "a" + idDigits;
+  secret.hash = hashCredential(secret.credential, secret.salt, kPbkdf2Iterations);
+  if (secret.hash.empty()) return std::nullopt;
+  return secret;
+}
+
+std::string hashToken(const std::string& token) {
+  std::string digest(EVP_MAX_MD_SIZE, '\0');
+  unsigned int length = 0;
+  if (EVP_Digest(token.data(), token.size(), reinterpret_cast<unsigned char*>(digest.data()),
+                 &length, EVP_sha256(), nullptr) != 1)
+    return {};
+  digest.resize(length);
+  return digest;
+}
+
 }  // namespace selvo::playd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace selvo::playd {
@@ -10,6 +11,16 @@ constexpr int kPbkdf2Iterations = 20000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 constexpr int kCredentialBytes = 24;
+constexpr int kAccountIdBytes = 8;
+
+// What registering an account makes: its id, the credential handed to the player once,
+// and the salted hash that is all the store keeps of it.
+struct AccountSecret {
+  std::string id;
+  std::string credential;
+  std::string salt;
+  std::string hash;
+};
 
 // Random bytes from OpenSSL, as lower-case hex; empty if the generator fails.
 std::string randomHex(int byteCount);
@@ -20,5 +31,12 @@ std::string randomBytes(int byteCount);
 std::string hashCredential(const std::string& credential, const std::string& salt, int iterations);
 // Constant-time comparison of two hashes of equal length.
 bool sameHash(const std::string& a, const std::string& b);
+
+// A fresh account id and credential with its hash at kPbkdf2Iterations; empty on failure.
+std::optional<AccountSecret> makeAccountSecret();
+
+// SHA-256 of a session token. Tokens are long random strings, so a plain digest is enough
+// to keep a copy of the database from being usable to take over sessions; empty on failure.
+std::string hashToken(const std::string& token);
 
 }  // namespace selvo::playd

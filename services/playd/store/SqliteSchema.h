@@ -4,12 +4,13 @@
 
 namespace selvo::playd {
 
-// The schema this build writes. A later build that changes a table adds a step from the
-// previous version instead of editing the first one.
-constexpr int kSchemaVersion = 1;
+// The schema this build writes; the PostgreSQL store keeps the same numbering. A later
+// build that changes a table adds a step from the previous version instead of editing one.
+constexpr int kSqliteSchemaVersion = 2;
 
-// Creates the tables of a new file and records the schema version; false when the file
-// holds a schema newer than this build knows, or on any SQLite error.
+// Creates the tables of a new file or upgrades an older one, and records the schema
+// version; false when the file holds a schema newer than this build knows, or on any
+// SQLite error.
 bool prepareSchema(sqlite3* db);
 
 }  // namespace selvo::playd

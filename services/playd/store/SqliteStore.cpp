@@ -1,5 +1,6 @@
 #include "services/playd/store/SqliteStore.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "services/playd/store/CredentialHash.h"
@@ -10,7 +11,6 @@ namespace selvo::playd {
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
-constexpr int kAccountIdBytes = 8;
 
 std::int64_t wallClockMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -44,27 +44,20 @@ SqliteStore::~SqliteStore() { sqlite3_close(db_); }
 bool SqliteStore::exec(const char* sql) { return SqliteStatement(db_, sql).run(); }
 
 std::optional<NewAccount> SqliteStore::registerAccount(const std::string& name) {
-  NewAccount created;
-  created.account.id = "a" + randomHex(kAccountIdBytes);
-  created.account.name = name;
-  created.credential = randomHex(kCredentialBytes);
-  const std::string salt = randomBytes(kSaltBytes);
-  if (created.account.id.size() == 1 || created.credential.empty() || salt.empty())
-    return std::nullopt;
-  const std::string hash = hashCredential(created.credential, salt, kPbkdf2Iterations);
-  if (hash.empty()) return std::nullopt;
+  const std::optional<AccountSecret> secret = makeAccountSecret();
+  if (!secret) return std::nullopt;
   const bool ok = SqliteStatement(db_,
                                   "INSERT INTO accounts (id, name, salt, hash, iterations, "
                                   "created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-                      .bind(1, created.account.id)
+                      .bind(1, secret->id)
                       .bind(2, name)
-                      .bindBlob(3, salt)
-                      .bindBlob(4, hash)
+                      .bindBlob(3, secret->salt)
+                      .bindBlob(4, secret->hash)
                       .bind(5, std::int64_t{kPbkdf2Iterations})
                       .bind(6, wallClockMs())
                       .run();
   if (!ok) return std::nullopt;
-  return created;
+  return NewAccount{{secret->id, name}, secret->credential};
 }
 
 std::optional<Account> SqliteStore::verifyCredential(const std::string& accountId,
@@ -106,7 +99,8 @@ std::optional<BoardView> SqliteStore::readBoard(int board, const std::string& ac
                       "SELECT s.account, a.name, s.value FROM board_scores s "
                       "JOIN accounts a ON a.id = s.account WHERE s.board = ?1 "
                       "ORDER BY s.value DESC, s.time_ms ASC, s.account ASC LIMIT ?2");
-  top.bind(1, std::int64_t{board}).bind(2, std::int64_t{topCount});
+  // A negative LIMIT would mean no limit at all in SQLite.
+  top.bind(1, std::int64_t{board}).bind(2, std::int64_t{std::max(topCount, 0)});
   int rc = top.step();
   for (; rc == SQLITE_ROW; rc = top.step()) {
     const auto rank = static_cast<std::int64_t>(view.top.size()) + 1;
@@ -198,6 +192,58 @@ std::optional<CloudSave> SqliteStore::getSave(const std::string& accountId) {
   if (rc == SQLITE_DONE) return CloudSave{};
   if (rc != SQLITE_ROW) return std::nullopt;
   return CloudSave{read.intColumn(0), read.textColumn(1)};
+}
+
+bool SqliteStore::createSession(const std::string& token, const std::string& accountId,
+                                const std::string& node, std::int64_t expiresMs) {
+  const std::string tokenHash = hashToken(token);
+  if (tokenHash.empty()) return false;
+  return SqliteStatement(db_,
+                         "INSERT INTO sessions (token_hash, account, node, expires_ms) "
+                         "VALUES (?1, ?2, ?3, ?4)")
+      .bindBlob(1, tokenHash)
+      .bind(2, accountId)
+      .bind(3, node)
+      .bind(4, expiresMs)
+      .run();
+}
+
+std::optional<SessionRecord> SqliteStore::findSession(const std::string& token,
+                                                      std::int64_t nowMs) {
+  const std::string tokenHash = hashToken(token);
+  if (tokenHash.empty()) return std::nullopt;
+  SqliteStatement read(db_,
+                       "SELECT account, node, expires_ms FROM sessions "
+                       "WHERE token_hash = ?1 AND expires_ms > ?2");
+  read.bindBlob(1, tokenHash).bind(2, nowMs);
+  const int rc = read.step();
+  if (rc == SQLITE_DONE) return SessionRecord{};
+  if (rc != SQLITE_ROW) return std::nullopt;
+  return SessionRecord{read.textColumn(0), read.textColumn(1), read.intColumn(2)};
+}
+
+bool SqliteStore::refreshSession(const std::string& token, const std::string& node,
+                                 std::int64_t expiresMs, std::int64_t nowMs) {
+  const std::string tokenHash = hashToken(token);
+  if (tokenHash.empty()) return false;
+  SqliteStatement update(db_,
+                         "UPDATE sessions SET node = ?2, expires_ms = ?3 "
+                         "WHERE token_hash = ?1 AND expires_ms > ?4 RETURNING 1");
+  update.bindBlob(1, tokenHash).bind(2, node).bind(3, expiresMs).bind(4, nowMs);
+  if (update.step() != SQLITE_ROW) return false;
+  return update.run();
+}
+
+bool SqliteStore::dropSession(const std::string& token) {
+  const std::string tokenHash = hashToken(token);
+  if (tokenHash.empty()) return false;
+  return SqliteStatement(db_, "DELETE FROM sessions WHERE token_hash = ?1")
+      .bindBlob(1, tokenHash)
+      .run();
+}
+
+bool SqliteStore::dropExpiredSessions(std::int64_t nowMs) {
+  return SqliteStatement(db_, "DELETE FROM sessions WHERE expires_ms <= ?1").bind(1, nowMs).run();
 }
 
 }  // namespace selvo::playd

@@ -34,6 +34,13 @@ class SqliteStore final : public Store {
   SaveResult putSave(const std::string& accountId, std::int64_t expectedVersion,
                      const std::string& value) override;
   std::optional<CloudSave> getSave(const std::string& accountId) override;
+  bool createSession(const std::string& token, const std::string& accountId,
+                     const std::string& node, std::int64_t expiresMs) override;
+  std::optional<SessionRecord> findSession(const std::string& token, std::int64_t nowMs) override;
+  bool refreshSession(const std::string& token, const std::string& node, std::int64_t expiresMs,
+                      std::int64_t nowMs) override;
+  bool dropSession(const std::string& token) override;
+  bool dropExpiredSessions(std::int64_t nowMs) override;
 
  private:
   explicit SqliteStore(sqlite3* db) : db_(db) {}

@@ -52,6 +52,14 @@ struct CloudSave {
   std::string value;
 };
 
+// A signed-in player as every node of a cluster sees it. The store keeps only a digest of
+// the token, so the token given to a lookup is never read back.
+struct SessionRecord {
+  std::string accountId;       // empty: no live session has that token
+  std::string node;            // the node the player is connected to
+  std::int64_t expiresMs = 0;  // wall clock, milliseconds since the epoch
+};
+
 // Everything the service keeps across restarts. One implementation per database; the
 // service talks only to this interface. Failures are values: an empty optional, false or
 // SaveOutcome::Failed.
@@ -86,6 +94,23 @@ class Store {
   virtual SaveResult putSave(const std::string& accountId, std::int64_t expectedVersion,
                              const std::string& value) = 0;
   virtual std::optional<CloudSave> getSave(const std::string& accountId) = 0;
+
+  // Sessions shared by the nodes of a cluster. Times are wall-clock milliseconds like the
+  // boards'; a session whose expiry is not after nowMs counts as gone.
+  // False when the token is already taken or on failure.
+  virtual bool createSession(const std::string& token, const std::string& accountId,
+                             const std::string& node, std::int64_t expiresMs) = 0;
+  // The live session (accountId empty when there is none); empty on failure.
+  virtual std::optional<SessionRecord> findSession(const std::string& token,
+                                                   std::int64_t nowMs) = 0;
+  // Gives a live session its node and a new expiry, e.g. when the player resumes on
+  // another node; false when there is no such live session or on failure.
+  virtual bool refreshSession(const std::string& token, const std::string& node,
+                              std::int64_t expiresMs, std::int64_t nowMs) = 0;
+  // Ends a session; true also when it had already gone.
+  virtual bool dropSession(const std::string& token) = 0;
+  // Forgets every session gone by nowMs, such as those of a node that died.
+  virtual bool dropExpiredSessions(std::int64_t nowMs) = 0;
 };
 
 }  // namespace selvo::playd

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "game/PlayEntry.h"
 #include "promo/CrossManager.h"
+#include "save/SaveData.h"
 #include "screens/Logo.h"
 #include "screens/MoreManager.h"
 #include "screens/TitleScene.h"
@@ -58,7 +59,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
   const engine::Size frame = view->getFrameSize();
   view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::EXACT_FIT);
 
+  // A write cut short by a kill leaves its temporary file behind; nothing will finish it.
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  files->removeStaleTemporaryFiles(files->getWritablePath());
+
   AppManager* manager = AppManager::sharedAppManager();
+  // Problems the manager's start found in the save or the settings are told from here on,
+  // in the language of its string table.
+  manager->saveData->notice().setTextLookup(
+      [manager](const char* id) { return manager->getstringDataStr(id); });
   fillScreenRoutes(manager->screenRoutes());
   kvutils::srand();
   addResourceFolders(frame.height);

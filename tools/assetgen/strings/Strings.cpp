@@ -9,11 +9,20 @@
 
 namespace assetgen {
 
-const std::array<const char*, kStringIdCount> kStringIds = {
-    "appname",   "quitMessage",        "gamegiveup",
-    "gameretry", "pausegametimeerror", "reviewpop",
-    "playerme",  "pingerror",          "playgameerror",
-    "oppout",    "roomdisconnected",   "gameprotocolversionerror"};
+const std::array<const char*, kStringIdCount> kStringIds = {"appname",
+                                                            "quitMessage",
+                                                            "gamegiveup",
+                                                            "gameretry",
+                                                            "pausegametimeerror",
+                                                            "reviewpop",
+                                                            "playerme",
+                                                            "pingerror",
+                                                            "playgameerror",
+                                                            "oppout",
+                                                            "roomdisconnected",
+                                                            "gameprotocolversionerror",
+                                                            "progressreaderror",
+                                                            "progresssaveerror"};
 
 namespace {
 
