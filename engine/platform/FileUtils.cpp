@@ -233,19 +233,26 @@ FileUtils::ReadStatus FileUtils::readWholeFile(const std::string& filename,
     const bool exists = isAbsolutePath(filename) && stat(filename.c_str(), &st) == 0;
     return exists ? ReadStatus::kNotAFile : ReadStatus::kMissing;
   }
+  return readPath(path, kMaxReadBytes, out);
+}
+
+FileUtils::ReadStatus FileUtils::readPath(const std::string& fullPath, size_t limit,
+                                          std::vector<unsigned char>& out) {
+  out.clear();
   // Non-blocking: a pipe put in place of a file after the check must not hang the read.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  const int fd = open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
   ReadStatus status = ReadStatus::kRead;
   struct stat st;
   if (fstat(fd, &st) != 0) {
     status = ReadStatus::kUnreadable;
   } else if (!S_ISREG(st.st_mode)) {
     status = ReadStatus::kNotAFile;
-  } else if (static_cast<unsigned long long>(st.st_size) > kMaxReadBytes) {
+  } else if (static_cast<unsigned long long>(st.st_size) > limit) {
     status = ReadStatus::kTooLarge;
   } else {
-    status = readAtMost(fd, kMaxReadBytes, out);
+    status = readAtMost(fd, limit, out);
   }
   close(fd);
   if (status != ReadStatus::kRead) out.clear();

@@ -39,6 +39,9 @@ class FileUtils {
   enum class ReadStatus { kRead, kMissing, kNotAFile, kTooLarge, kUnreadable };
   // Reads the whole file into out (emptied unless kRead).
   ReadStatus readWholeFile(const std::string& filename, std::vector<unsigned char>& out) const;
+  // The same for a full path, outside the search paths, with the caller's cap.
+  static ReadStatus readPath(const std::string& fullPath, size_t limit,
+                             std::vector<unsigned char>& out);
 
   // Whole-file reads; empty when the file cannot be read, is not a regular file or holds
   // more than kMaxReadBytes.
