@@ -100,8 +100,9 @@ void QualityWatch::observe(PlayScene& scene, double now) {
   }
   m_blocks = std::move(blocks);
 
-  // A cleared stage empties the field within the frame of its last break.
-  if (game.gameMode == GameData::kModeStage && !m_figures.cleared) {
+  // A cleared field empties within the frame of its last break: a stage, or the blocks of
+  // the battle's side that broke all of its own first.
+  if (game.gameMode != GameData::kModeSurvival && !m_figures.cleared) {
     if (scene.blockList().size() == 1 && m_oneLeftAt < 0) m_oneLeftAt = now;
     if (scene.blockList().empty() && game.win) {
       m_figures.cleared = true;

@@ -1,9 +1,9 @@
 // Watches a game from outside, frame by frame, for the faults of play: balls that go on
 // without a useful hit (a breakable block or the paddle), that slide along a wall, sit
 // inside a solid block, fly under the speed floor or over the cap, or leave the field,
-// and, in stage mode, how long the last block takes. It reads the world only; what counts
-// as a useful hit is worked out from contacts and from blocks that lose hit points, not
-// from the game's own loop detector.
+// and, in stage and battle play, how long the last block takes. It reads the world only;
+// what counts as a useful hit is worked out from contacts and from blocks that lose hit
+// points, not from the game's own loop detector.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -30,7 +30,10 @@ struct PlayFigures {
   int escapes = 0;
   // From the break that left one block to the clear; negative when not seen.
   double lastBlock = -1;
+  // The stage, or in a battle this side's own blocks, cleared.
   bool cleared = false;
+  // A battle won or lost within its time (set by the run, not by the watch).
+  bool decided = false;
 };
 
 class QualityWatch {

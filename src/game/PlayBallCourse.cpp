@@ -1,8 +1,8 @@
-// The ball's course kept in play, in stage and survival games. After every world step no
-// flying ball is slower than the floor, faster than the cap, flat, or left inside a solid
-// block. At its bounces a ball
-// that loops without touching a breakable block or the paddle is steered out, and in stage
-// mode the last few blocks draw the bounces towards themselves once play stalls.
+// The ball's course kept in play, in every mode. After every world step no flying ball is
+// slower than the floor, faster than the cap, flat, or left inside a solid block. At its
+// bounces a ball that loops without touching a breakable block or the paddle is steered
+// out, and in stage mode the last few blocks draw the bounces towards themselves once
+// play stalls.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -55,10 +55,6 @@ class FirstHit : public b2RayCastCallback {
 };
 
 enum class PathEnd { kClear, kUseful, kBlocked };
-
-// Battles keep the plain bounce rules for now: the course rules were measured on stage and
-// survival play, not yet on battles.
-bool courseRulesApply(int mode) { return mode != GameData::kModeBattle; }
 
 float radiusOf(const b2Body* ball) {
   const BALLDATA* record = PlayScene::recordOf<BALLDATA>(ball);
@@ -163,7 +159,7 @@ void rememberBounce(BALLDATA& record, const b2Vec2& at, const b2Vec2& direction)
 }  // namespace
 
 void PlayScene::keepBallsInPlay() {
-  if (!m_ballList || !m_gameData || !courseRulesApply(m_gamemode)) return;
+  if (!m_ballList || !m_gameData) return;
   const float cap = ballSpeedCap();
   const float stored = m_gameData->ballSpeed > 0 ? m_gameData->ballSpeed : kDefaultBallSpeed;
   const float speedNow = std::clamp(stored, kMinBallSpeed, cap);
@@ -200,7 +196,7 @@ void PlayScene::noteUsefulHit(b2Body* ball) {
 
 void PlayScene::followBounce(b2Body* ball, b2Body* other, uint16_t otherCategory) {
   BALLDATA* record = recordOf<BALLDATA>(ball);
-  if (!record || record->state != kBallMoving || !courseRulesApply(m_gamemode)) return;
+  if (!record || record->state != kBallMoving) return;
   const b2Vec2 v = ball->GetLinearVelocity();
   const float speed = v.Length();
   if (!(speed > 0)) return;
@@ -236,6 +232,8 @@ void PlayScene::steerOutOfLoop(b2Body* ball, BALLDATA& record, const b2Vec2& nor
   record.bounceCount = 0;
 }
 
+// Not in a battle: a race ends as soon as either side clears, so its last blocks cannot
+// drag on alone, and the shot that wins it stays the player's own.
 void PlayScene::leanTowardsLastBlocks(b2Body* ball, const b2Vec2& normal) {
   if (m_gamemode != GameData::kModeStage || m_sinceBlockHit < kStallSeconds) return;
   const size_t left = m_blockList->size();

@@ -1,7 +1,8 @@
 // The rules that keep the ball's course in play: every case starts from a state the old
 // rules left a ball stuck in (sideways, inside a block, under the survival wall, bounced
 // while the paddle changed size, facing a row made during fire, short of a wall after a
-// swipe), and the loop detector and the anti-stall on their own starting states.
+// swipe), and the loop detector and the anti-stall on their own starting states. A
+// battle's ball keeps the same course as any other; only the anti-stall is the stage's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,24 +97,26 @@ TEST_F(BallCourseTest, AfterAStepNoFlyingBallIsFlatOffTheSpeedBoundsOrInsideABlo
        kFixed,
        kSpeed},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    start(GameData::kModeStage);
-    if (c.block != kNone) {
-      ASSERT_TRUE(play->addBlockBox(c.block == kFixed ? 0 : 2, 1, 5, 4, 21, 9));
+  for (int mode : {GameData::kModeStage, GameData::kModeSurvival, GameData::kModeBattle}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
+      start(mode);
+      if (c.block != kNone) {
+        ASSERT_TRUE(play->addBlockBox(c.block == kFixed ? 0 : 2, 1, 5, 4, 21, 9));
+      }
+      b2Body* ball = addBall(c.at.x, c.at.y, c.velocity);
+      play->keepBallsInPlay();
+      const b2Vec2 v = ball->GetLinearVelocity();
+      EXPECT_NEAR(v.Length(), c.speedAfter, 1e-3);
+      EXPECT_GE(std::fabs(v.y) / v.Length(), selvo::kMinVerticalShare - 1e-5f);
+      if (c.velocity.y == 0) {
+        EXPECT_LT(v.y, 0) << "a ball with no vertical speed goes down";
+      }
+      if (std::fabs(c.velocity.y) >= 0.1f * c.velocity.Length()) {
+        EXPECT_NEAR(b2Dot(unit(v), unit(c.velocity)), 1, 1e-5) << "the direction is kept";
+      }
+      EXPECT_LE(depthInCell(ball, 5, 4), selvo::kInsideBlockPoints);
     }
-    b2Body* ball = addBall(c.at.x, c.at.y, c.velocity);
-    play->keepBallsInPlay();
-    const b2Vec2 v = ball->GetLinearVelocity();
-    EXPECT_NEAR(v.Length(), c.speedAfter, 1e-3);
-    EXPECT_GE(std::fabs(v.y) / v.Length(), selvo::kMinVerticalShare - 1e-5f);
-    if (c.velocity.y == 0) {
-      EXPECT_LT(v.y, 0) << "a ball with no vertical speed goes down";
-    }
-    if (std::fabs(c.velocity.y) >= 0.1f * c.velocity.Length()) {
-      EXPECT_NEAR(b2Dot(unit(v), unit(c.velocity)), 1, 1e-5) << "the direction is kept";
-    }
-    EXPECT_LE(depthInCell(ball, 5, 4), selvo::kInsideBlockPoints);
   }
 }
 
@@ -254,7 +257,10 @@ class LoopTest : public BallCourseTest {
  protected:
   void SetUp() override {
     BallCourseTest::SetUp();
-    start(GameData::kModeStage);
+    startField(GameData::kModeStage);
+  }
+  void startField(int mode) {
+    start(mode);
     ASSERT_TRUE(play->addBlockBox(2, 1, 5, 4, 21, 9));
     // A fixed block over the ball's way out, so that its plain course misses the block.
     ASSERT_TRUE(play->addBlockBox(0, 1, 2, 7, 21, 9));
@@ -273,15 +279,22 @@ class LoopTest : public BallCourseTest {
 TEST_F(LoopTest, ABallThatComesBackToABounceWithoutAUsefulHitIsSentAtABlock) {
   struct Case {
     const char* name;
+    int mode;
     float sinceUsefulHit;
     bool sameBounceBefore;
     bool steered;
   };
-  for (const Case& c : std::vector<Case>{{"ordinary play: a bounce again soon", 1, true, false},
-                                         {"a bounce again after a while: a loop", 3, true, true},
-                                         {"a new bounce after a while", 3, false, false},
-                                         {"nothing useful for a long while", 6.5f, false, true}}) {
+  const int stage = GameData::kModeStage;
+  const int battle = GameData::kModeBattle;
+  for (const Case& c :
+       std::vector<Case>{{"ordinary play: a bounce again soon", stage, 1, true, false},
+                         {"a bounce again after a while: a loop", stage, 3, true, true},
+                         {"a new bounce after a while", stage, 3, false, false},
+                         {"nothing useful for a long while", stage, 6.5f, false, true},
+                         {"a loop in a battle", battle, 3, true, true},
+                         {"ordinary play in a battle", battle, 1, true, false}}) {
     SCOPED_TRACE(c.name);
+    startField(c.mode);
     b2Body* ball = addBall(kAt.x, kAt.y, kSpeed * kOut);
     BALLDATA* record = recordOf(ball);
     record->sinceUsefulHit = c.sinceUsefulHit;
@@ -293,8 +306,6 @@ TEST_F(LoopTest, ABallThatComesBackToABounceWithoutAUsefulHitIsSentAtABlock) {
     const b2Vec2 v = ball->GetLinearVelocity();
     EXPECT_NEAR(v.Length(), kSpeed, 1e-3);
     EXPECT_NEAR(b2Dot(unit(v), c.steered ? toBlock(ball) : kOut), 1, 1e-4);
-    play->ballList().remove(ball);
-    destroyWithRecord<BALLDATA>(ball);
   }
 }
 
@@ -314,16 +325,21 @@ TEST_F(LoopTest, ABallTouchingTheBlockOrThePaddleStartsAfresh) {
 TEST_F(LoopTest, StalledLastBlocksDrawTheWallBouncesTowardsThemAMoreTheLongerItLasts) {
   struct Case {
     const char* name;
+    int mode;
     int extraBlocks;
     float stallSeconds;
     float leanAtLeastDegrees;  // 0: no lean at all
   };
+  const int stage = GameData::kModeStage;
   const float start = std::acos(b2Dot(kOut, unit(b2Vec2(selvo::cellX(5), selvo::cellY(4)) - kAt)));
-  for (const Case& c : std::vector<Case>{{"a hit a moment ago", 0, 1, 0},
-                                         {"a short stall", 0, 2.5f, 15},
-                                         {"a long stall", 0, 8, 80},
-                                         {"many blocks left", 5, 8, 0}}) {
+  for (const Case& c : std::vector<Case>{{"a hit a moment ago", stage, 0, 1, 0},
+                                         {"a short stall", stage, 0, 2.5f, 15},
+                                         {"a long stall", stage, 0, 8, 80},
+                                         {"many blocks left", stage, 5, 8, 0},
+                                         {"a long stall in a battle, which the other side may end",
+                                          GameData::kModeBattle, 0, 8, 0}}) {
     SCOPED_TRACE(c.name);
+    startField(c.mode);
     for (int i = 0; i < c.extraBlocks; ++i) ASSERT_TRUE(play->addBlockBox(2, 1, i, 0, 21, 9));
     b2Body* ball = addBall(kAt.x, kAt.y, kSpeed * kOut);
     for (int step = 0; step < static_cast<int>(c.stallSeconds * 60); ++step)
@@ -339,9 +355,6 @@ TEST_F(LoopTest, StalledLastBlocksDrawTheWallBouncesTowardsThemAMoreTheLongerItL
       EXPECT_NEAR(leaned, 0, 0.5) << "the rest of the test's step moves it a little";
     else
       EXPECT_GE(leaned, std::fmin(c.leanAtLeastDegrees, start * 180 / 3.14159265f) - 1e-2);
-    clearField();
-    ASSERT_TRUE(play->addBlockBox(2, 1, 5, 4, 21, 9));
-    ASSERT_TRUE(play->addBlockBox(0, 1, 2, 7, 21, 9));
   }
 }
 
