@@ -26,10 +26,12 @@ Connection::Connection(asio::ip::tcp::socket socket, asio::ssl::context* tls, Pl
       tls_(tls ? std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(std::move(socket), *tls)
                : nullptr),
       lingerTimer_(plain_.get_executor()),
+      signInTimer_(plain_.get_executor()),
       service_(service),
       reader_(limits.frameCap, protocol::FrameBodies::Text),
       outgoing_(limits.dropUnreliableAbove, limits.reliableLimit),
-      onFinished_(std::move(finished)) {
+      onFinished_(std::move(finished)),
+      signInDeadline_(limits.signInDeadline) {
   if (!tls_) plain_ = std::move(socket);
   asio::error_code ec;
   const auto endpoint = this->socket().remote_endpoint(ec);
@@ -54,6 +56,7 @@ void Connection::writeAll(const Buffer& buffer, Handler&& handler) {
 }
 
 void Connection::start() {
+  startSignInDeadline();
   if (!tls_) return readMore();
   lingerTimer_.expires_after(kHandshakeTimeout);
   lingerTimer_.async_wait([self = shared_from_this()](const asio::error_code& timerError) {
@@ -67,6 +70,32 @@ void Connection::start() {
                           self->readMore();
                           self->writeMore();
                         });
+}
+
+void Connection::refuse(const char* error) {
+  awaitingSignIn_ = false;
+  protocolError(error);
+  // Under TLS the error would need a handshake first: the socket goes at once instead.
+  if (tls_) return finish();
+  // Reads only drain now, so the client's end of the stream is seen.
+  readMore();
+}
+
+// The deadline covers a TLS handshake too: a client gets one allowance to become useful.
+void Connection::startSignInDeadline() {
+  signInTimer_.expires_after(signInDeadline_);
+  signInTimer_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    if (ec || self->closing_ || self->finished_) return;
+    self->checkSignedIn();
+    if (self->awaitingSignIn_) self->protocolError(kSignInTimeout);
+  });
+}
+
+void Connection::checkSignedIn() {
+  if (!awaitingSignIn_ || !service_.hasSession(*this)) return;
+  awaitingSignIn_ = false;
+  signInTimer_.cancel();
+  if (onSignedIn_) onSignedIn_(*this);
 }
 
 // One read is always pending; once closing, what arrives is only drained, so the end of
@@ -109,6 +138,7 @@ bool Connection::handleFrame(const std::string& body) {
   Json::Value request;
   if (!protocol::parseJsonObject(body, request)) return false;
   service_.handle(*this, request, now);
+  checkSignedIn();
   return true;
 }
 
@@ -188,6 +218,7 @@ void Connection::finish() {
   finished_ = true;
   asio::error_code ec;
   lingerTimer_.cancel();
+  signInTimer_.cancel();
   socket().close(ec);
   service_.linkGone(*this, PlayService::Clock::now());
   if (onFinished_) onFinished_(*this);

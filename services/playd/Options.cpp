@@ -15,6 +15,7 @@ namespace {
 constexpr long long kMaxSeconds = 3600;
 // A load run registers every one of its players from one address.
 constexpr long long kMaxRegistrationsPerMinute = 1000000;
+constexpr long long kMaxConnections = 1000000;
 
 bool parseListen(const std::string& text, Options& options, bool& loopback, std::string& error) {
   const std::size_t colon = text.rfind(':');
@@ -85,6 +86,7 @@ const char* usageText() {
   return "usage: selvo-playd --listen HOST:PORT (--data DIR | --db CONNINFO) [--resume-seconds N] "
          "[--match-seconds N] [--invite-seconds N] [--bot-after N] [--bot-program PATH] "
          "[--exit-when-idle N] [--pages-port PORT] [--registrations-per-minute N] "
+         "[--sign-in-seconds N] [--unsigned-per-address N] [--max-connections N] "
          "[--tls-cert FILE --tls-key FILE] "
          "[--nats URL[,URL...] --node NAME [--advertise HOST:PORT] [--nats-credentials FILE]]";
 }
@@ -126,6 +128,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       ok = parseWholeNumber(value, 1, kMaxRegistrationsPerMinute, number);
       if (!ok) error = "--registrations-per-minute takes 1 to 1000000";
       options.registrationsPerMinute = static_cast<int>(number);
+    } else if (flag == "--sign-in-seconds") {
+      ok = parseSeconds(flag, value, 1, options.signInDeadline, error);
+    } else if (flag == "--unsigned-per-address") {
+      ok = parseWholeNumber(value, 1, kMaxConnections, number);
+      if (!ok) error = "--unsigned-per-address takes 1 to 1000000";
+      options.unsignedPerAddress = static_cast<int>(number);
+    } else if (flag == "--max-connections") {
+      ok = parseWholeNumber(value, 1, kMaxConnections, number);
+      if (!ok) error = "--max-connections takes 1 to 1000000";
+      options.maxConnections = static_cast<int>(number);
     } else if (flag == "--tls-cert") {
       options.tlsCert = value;
     } else if (flag == "--tls-key") {

@@ -19,6 +19,9 @@ struct Options {
   std::chrono::milliseconds exitWhenIdle{0};  // zero: run until stopped
   unsigned short pagesPort = 0;               // on 127.0.0.1; 0 picks a free one
   int registrationsPerMinute = 20;            // new accounts per client address
+  std::chrono::milliseconds signInDeadline{10000};
+  int unsignedPerAddress = 64;  // connections not yet signed in, per client address
+  int maxConnections = 20000;
   std::string tlsCert;
   std::string tlsKey;
   // A cluster node: the NATS servers, this node's name and the address clients are sent

@@ -1,5 +1,6 @@
 // selvo-playd: the play-game service for desktop hosts.
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
@@ -130,6 +131,15 @@ std::unique_ptr<selvo::playd::Store> openStore(const selvo::playd::Options& opti
   return store;
 }
 
+// A connection is a descriptor: the default soft limit of 1024 is far below the
+// connection cap, and the hard limit is ours to take.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +168,13 @@ int main(int argc, char** argv) {
   Pages pages(service, signer);
 
   asio::io_context io;
-  Server server(io, service, ConnectionLimits{});
+  ConnectionLimits limits;
+  limits.signInDeadline = options.signInDeadline;
+  AdmissionLimits admission;
+  admission.unsignedPerAddress = options.unsignedPerAddress;
+  admission.total = static_cast<std::size_t>(options.maxConnections);
+  raiseDescriptorLimit();
+  Server server(io, service, limits, admission);
   asio::ssl::context tls(asio::ssl::context::tls_server);
   if (!options.tlsCert.empty()) {
     if (!prepareTls(tls, options)) return kExitFailure;
