@@ -198,9 +198,10 @@ int decidedBattles() {
 // cloud save reach the service before the program ends.
 constexpr double kAfterLastResultSeconds = 3;
 
-// Runs the bot until --seconds, or past its last result when it plays a battle; against
-// a service each frame waits for its moment on the wall clock.
-void runBot(selvo::HeadlessHost& host, const SimArgs& args) {
+// Runs the bot until --seconds, or past its last result when it plays a battle, with the
+// script's lines at their times; against a service each frame waits for its moment on
+// the wall clock.
+void runBot(selvo::HeadlessHost& host, const SimArgs& args, selvo::SimScriptPlayer& script) {
   selvo::BotPlan plan;
   plan.battle = args.playBattle;
   plan.rematches = args.match.rematches;
@@ -210,9 +211,11 @@ void runBot(selvo::HeadlessHost& host, const SimArgs& args) {
   const double startSeconds = host.seconds();
   int baseline = -1;
   double endAt = args.seconds;
+  script.runDue(host);
   while (host.seconds() < endAt && !host.isEnded()) {
     bot.step();
     host.frames(1);
+    script.runDue(host);
     if (args.playBattle) {
       // The count starts when the battle does, past the cloud save's merge at sign-in.
       if (baseline < 0 && selvo::runningPlayScene()) baseline = decidedBattles();
@@ -279,8 +282,10 @@ int main(int argc, char** argv) {
     std::cerr << "selvo-sim: the application did not start\n";
     return 1;
   }
-  bool ok = selvo::runSimScript(script, host);
-  if (args.bot) runBot(host, args);
+  selvo::SimScriptPlayer player(script);
+  if (args.bot) runBot(host, args, player);
+  player.runRest(host);
+  bool ok = player.ok();
   // The bot's run ends where it chose to: at its last result, or at --seconds.
   if (!args.bot && args.seconds > host.seconds())
     host.advance(static_cast<float>(args.seconds - host.seconds()));
