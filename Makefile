@@ -7,7 +7,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_WERROR=$(WERROR)
 
 .PHONY: play test test-asan test-debug fuzz fuzz-ci deps configure build sim bench format clean
 
-play: build
+# Only what the window needs: the game, its resources, the service it starts for battles
+# and the headless game that service runs as a bot opponent.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target selvo selvo-playd selvo-sim assets
 	$(BUILD)/apps/desktop/selvo $(ARGS)
 
 test: build
