@@ -5,9 +5,12 @@ JOBS ?= $(shell nproc)
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_WERROR=$(WERROR)
 
-.PHONY: play test test-asan test-debug deps configure build sim bench format clean
+.PHONY: play test test-asan test-debug fuzz fuzz-ci deps configure build sim bench format clean
 
-play: build
+# Only what the window needs: the game, its resources, the service it starts for battles
+# and the headless game that service runs as a bot opponent.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target selvo selvo-playd selvo-sim assets
 	$(BUILD)/apps/desktop/selvo $(ARGS)
 
 test: build
@@ -28,6 +31,20 @@ test-debug: deps
 	  -DSELVO_BENCH=OFF
 	cmake --build $(BUILD)-debug -j $(JOBS) --target assets game_tests
 	cd $(BUILD)-debug && ctest --output-on-failure -j $(JOBS) -L game
+
+# Every libFuzzer target (one per outside format) under ASan and UBSan, built with clang in a
+# build of its own, then run FUZZ_SECONDS each, FUZZ_JOBS at a time; see fuzz/run.sh.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_FUZZ=ON \
+	  -DSELVO_WERROR=$(WERROR) -DSELVO_TESTS=OFF -DSELVO_BENCH=OFF -DSELVO_DESKTOP=OFF
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+	fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+# The short run for CI: a few minutes in all on two cores, build included.
+fuzz-ci:
+	$(MAKE) fuzz FUZZ_SECONDS=15
 
 deps:
 	scripts/install-deps

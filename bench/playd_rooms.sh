@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:-build}
 playd=$build/services/playd/selvo-playd
 load=$build/services/load/selvo-playload
-steps=${STEPS:-"250 300 350 400 450 500 600 800 1000 1500 2000 2500 3000 4000"}
+steps=${STEPS:-"250 300 400 500 600 800 1000 1250 1500 1750 2000 2500 3000 4000"}
 window=${SECONDS_PER_STEP:-10}
 service_core=${SERVICE_CORE:-0}
 load_cores=${LOAD_CORES:-1-4}

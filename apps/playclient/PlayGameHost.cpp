@@ -256,6 +256,21 @@ void PlayGameHost::onReply(const Json::Value& reply, const Pending& pending) {
         onResumed(reply);
         return;
       }
+      // The session lives on another node of the service: take it up there, once.
+      if (error == proto::err::kElsewhere && !pending.retried) {
+        const std::string address = proto::stringField(reply, "address").value_or("");
+        if (!address.empty()) {
+          m_link->moveTo(address);
+          Json::Value again = proto::makeRequest(proto::op::kResume, 0);
+          again["session"] = m_session;
+          Pending retry{Kind::Resume};
+          retry.retried = true;
+          send(again, std::move(retry));
+          return;
+        }
+      }
+      if (m_redirected) m_sink(errorEvent(kNoOpponent));
+      m_redirected = false;
       {
         // Past the window: the room went with the session, and a fresh sign-in takes
         // over what waited.
@@ -313,6 +328,7 @@ void PlayGameHost::onSignedIn(const Json::Value& reply) {
 
 void PlayGameHost::onResumed(const Json::Value& reply) {
   m_signIn = SignIn::In;
+  m_redirected = false;
   if (m_reportSignIn) m_sink(resultEvent("googlelogin", true));
   m_reportSignIn = false;
   if (m_inRoom && !proto::boolField(reply, "in_room").value_or(false)) {
@@ -366,18 +382,38 @@ void PlayGameHost::onEvent(const Json::Value& event) {
     invited["command"] =
         proto::boolField(event, "at_signin").value_or(false) ? "gcminviteed" : "googleinviteed";
     m_sink(proto::compactJson(invited));
+  } else if (name == proto::ev::kRedirect) {
+    followRedirect(event);
   } else if (name == proto::ev::kInviteEnded) {
     // Told only to the inviter; in a battle it would break off the screen in front.
     if (!m_inRoom) m_sink(errorEvent("The invitation was not taken up."));
   }
 }
 
-void PlayGameHost::onLinkDown() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  const bool hadSession = m_signIn == SignIn::In && !m_session.empty();
+void PlayGameHost::followRedirect(const Json::Value& event) {
+  const std::string address = proto::stringField(event, "address").value_or("");
+  const std::string token = proto::stringField(event, "session").value_or("");
+  if (address.empty() || token.empty()) return;
+  failPending();
+  m_link->moveTo(address);
+  m_session = token;
+  m_redirected = true;
+  m_signIn = SignIn::Pending;
+  Json::Value resume = proto::makeRequest(proto::op::kResume, 0);
+  resume["session"] = m_session;
+  send(resume, {Kind::Resume});
+}
+
+void PlayGameHost::failPending() {
   for (const auto& [id, pending] : m_pending)
     if (pending.kind != Kind::SignIn && pending.kind != Kind::Resume) fail(pending, kUnreachable);
   m_pending.clear();
+}
+
+void PlayGameHost::onLinkDown() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const bool hadSession = m_signIn == SignIn::In && !m_session.empty();
+  failPending();
   if (!hadSession) {
     sessionLost();
     return;
@@ -393,6 +429,8 @@ void PlayGameHost::onLinkDown() {
 void PlayGameHost::sessionLost() {
   m_signIn = SignIn::Out;
   m_session.clear();
+  if (m_redirected) m_sink(errorEvent(kNoOpponent));
+  m_redirected = false;
   if (m_reportSignIn) m_sink(resultEvent("googlelogin", false));
   m_reportSignIn = false;
   for (const auto& [request, waiting] : m_afterSignIn) fail(waiting, kUnreachable);

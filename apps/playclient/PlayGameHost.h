@@ -84,6 +84,10 @@ class PlayGameHost : private ServiceLink::Listener {
   // The session is gone for good: the room with it, and whatever waited for it.
   void sessionLost();
   void onEvent(const Json::Value& event);
+  // The match was made on another node of the service: the session goes on there.
+  void followRedirect(const Json::Value& event);
+  // Replies that will not come any more: what the player waits on hears so.
+  void failPending();
 
   std::unique_ptr<ServiceLink> m_link;
   PlayGameHostOptions m_options;
@@ -101,6 +105,8 @@ class PlayGameHost : private ServiceLink::Listener {
   std::map<std::int64_t, Pending> m_pending;
   std::deque<std::pair<Json::Value, Pending>> m_afterSignIn;
   bool m_inRoom = false;
+  // Sent to another node for a match and not yet taken up there.
+  bool m_redirected = false;
   // The invitation last reported to the core, 0 none.
   std::int64_t m_invitation = 0;
   std::int64_t m_saveVersion = 0;

@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include <string>
+
 namespace selvo::playclient {
 
 class ServiceLink {
@@ -26,6 +28,9 @@ class ServiceLink {
   virtual void send(const Json::Value& frame) = 0;
   // Drops the connection without telling the listener; a later send connects anew.
   virtual void close() = 0;
+  // Drops the connection without telling the listener; later sends go to this address
+  // ("HOST:PORT") first: the service sent the player to another of its nodes.
+  virtual void moveTo(const std::string&) { close(); }
 };
 
 }  // namespace selvo::playclient

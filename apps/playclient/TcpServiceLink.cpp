@@ -5,6 +5,7 @@
 #include <deque>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/protocol/FrameReader.h"
 #include "services/protocol/FrameWriter.h"
@@ -28,6 +29,7 @@ class TcpServiceLink::Worker {
  public:
   explicit Worker(TcpLinkOptions options)
       : m_options(std::move(options)),
+        m_targets(m_options.address.endpoints()),
         m_work(asio::make_work_guard(m_context)),
         m_socket(m_context),
         m_timer(m_context),
@@ -57,6 +59,14 @@ class TcpServiceLink::Worker {
 
   void close() {
     asio::post(m_context, [this] { drop(); });
+  }
+
+  void moveTo(const std::string& address) {
+    asio::post(m_context, [this, address] {
+      drop();
+      ServiceEndpoint endpoint;
+      if (parseServiceEndpoint(address, endpoint)) prefer(endpoint);
+    });
   }
 
  private:
@@ -90,13 +100,22 @@ class TcpServiceLink::Worker {
     m_work.reset();
   }
 
+  // Puts the endpoint first in the order of trying, ahead of the others.
+  void prefer(const ServiceEndpoint& endpoint) {
+    std::vector<ServiceEndpoint> order = {endpoint};
+    for (const ServiceEndpoint& other : m_targets)
+      if (other.host != endpoint.host || other.port != endpoint.port) order.push_back(other);
+    m_targets = std::move(order);
+    m_next = 0;
+  }
+
   void connect() {
     m_state = State::Connecting;
     const unsigned epoch = ++m_epoch;
     asio::error_code error;
     tcp::resolver resolver(m_context);
-    const auto endpoints =
-        resolver.resolve(m_options.address.host, std::to_string(m_options.address.port), error);
+    const ServiceEndpoint target = m_targets[m_next];
+    const auto endpoints = resolver.resolve(target.host, std::to_string(target.port), error);
     if (error) {
       connectFailed(epoch);
       return;
@@ -116,6 +135,7 @@ class TcpServiceLink::Worker {
                           asio::error_code ignored;
                           m_socket.set_option(tcp::no_delay(true), ignored);
                           m_state = State::Open;
+                          prefer(m_targets[m_next]);
                           read(epoch);
                           write();
                         });
@@ -124,6 +144,12 @@ class TcpServiceLink::Worker {
   void connectFailed(unsigned epoch) {
     asio::error_code ignored;
     m_socket.close(ignored);
+    if (m_next + 1 < m_targets.size()) {
+      ++m_next;
+      connect();
+      return;
+    }
+    m_next = 0;
     if (!m_triedStart && m_options.startService) {
       m_triedStart = true;
       if (m_options.startService())
@@ -203,6 +229,8 @@ class TcpServiceLink::Worker {
   }
 
   TcpLinkOptions m_options;
+  std::vector<ServiceEndpoint> m_targets;
+  std::size_t m_next = 0;
   asio::io_context m_context;
   asio::executor_work_guard<asio::io_context::executor_type> m_work;
   tcp::socket m_socket;
@@ -232,5 +260,7 @@ void TcpServiceLink::send(const Json::Value& frame) {
 }
 
 void TcpServiceLink::close() { m_worker->close(); }
+
+void TcpServiceLink::moveTo(const std::string& address) { m_worker->moveTo(address); }
 
 }  // namespace selvo::playclient

@@ -1,11 +1,13 @@
 // The real link: one TCP connection to selvo-playd, run by an Asio io_context on a thread
 // of its own. It connects on the first frame sent, and again after a loss. A connection
 // that cannot be made may get one chance to start the service first, then is retried for
-// a few seconds before the listener hears that the link is down.
+// a few seconds before the listener hears that the link is down. With several addresses
+// each is tried in turn, starting with the one that answered last.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "apps/playclient/ServiceAddress.h"
 #include "apps/playclient/ServiceLink.h"
@@ -29,6 +31,7 @@ class TcpServiceLink : public ServiceLink {
   void setListener(Listener* listener) override;
   void send(const Json::Value& frame) override;
   void close() override;
+  void moveTo(const std::string& address) override;
 
  private:
   class Worker;

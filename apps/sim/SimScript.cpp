@@ -60,21 +60,38 @@ SimScript parseSimScript(const std::string& text) {
   return script;
 }
 
-bool runSimScript(const SimScript& script, HeadlessHost& host) {
-  bool ok = true;
-  for (const SimCommand& c : script.commands) {
+void SimScriptPlayer::run(const SimCommand& c, HeadlessHost& host) {
+  switch (c.kind) {
+    case SimCommand::Kind::TAP: host.tap(c.x, c.y); break;
+    case SimCommand::Kind::PRESS: host.press(c.x, c.y); break;
+    case SimCommand::Kind::MOVE: host.move(c.x, c.y); break;
+    case SimCommand::Kind::RELEASE: host.release(c.x, c.y); break;
+    case SimCommand::Kind::BACK: host.backKey(); break;
+    case SimCommand::Kind::SHOT: m_ok = host.screenshot(c.path) && m_ok; break;
+  }
+}
+
+void SimScriptPlayer::runDue(HeadlessHost& host) {
+  const std::vector<SimCommand>& commands = m_script.commands;
+  while (m_next < commands.size() && commands[m_next].time <= host.seconds() && !host.isEnded())
+    run(commands[m_next++], host);
+}
+
+void SimScriptPlayer::runRest(HeadlessHost& host) {
+  const std::vector<SimCommand>& commands = m_script.commands;
+  while (m_next < commands.size()) {
+    const SimCommand& c = commands[m_next];
     if (c.time > host.seconds()) host.advance(static_cast<float>(c.time - host.seconds()));
     if (host.isEnded()) break;
-    switch (c.kind) {
-      case SimCommand::Kind::TAP: host.tap(c.x, c.y); break;
-      case SimCommand::Kind::PRESS: host.press(c.x, c.y); break;
-      case SimCommand::Kind::MOVE: host.move(c.x, c.y); break;
-      case SimCommand::Kind::RELEASE: host.release(c.x, c.y); break;
-      case SimCommand::Kind::BACK: host.backKey(); break;
-      case SimCommand::Kind::SHOT: ok = host.screenshot(c.path) && ok; break;
-    }
+    run(c, host);
+    ++m_next;
   }
-  return ok;
+}
+
+bool runSimScript(const SimScript& script, HeadlessHost& host) {
+  SimScriptPlayer player(script);
+  player.runRest(host);
+  return player.ok();
 }
 
 }  // namespace selvo

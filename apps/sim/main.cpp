@@ -19,6 +19,7 @@
 #include "apps/sim/BattleSide.h"
 #include "apps/sim/Bot.h"
 #include "apps/sim/HeadlessHost.h"
+#include "apps/sim/PlayQuality.h"
 #include "apps/sim/SimReport.h"
 #include "apps/sim/SimScript.h"
 #include "core/AppManager.h"
@@ -35,9 +36,10 @@ struct SimArgs {
   bool report = false;
   bool bot = false;
   bool allStages = false;
-  // With --all-stages: the range, and the worker processes (0: one per available core).
+  // With --all-stages: the range.
   int firstStage = 1;
   int lastStage = 500;
+  // The worker processes of --all-stages and --quality (0: one per available core).
   int jobs = 0;
   bool battle = false;
   selvo::BattleOptions match;
@@ -47,7 +49,13 @@ struct SimArgs {
   double pace = 1;
   // A side process of a battle (0 or 1); started by the battle itself.
   int battleSide = -1;
+  // The play-quality run's sample and (in a process it started) the part to play.
+  std::string quality;
+  int qualityPart = -1;
 };
+
+// The most worker processes a run spreads over.
+constexpr int kMaxJobs = 64;
 
 // Each stage must be cleared within ten simulated minutes.
 constexpr double kStageTimeLimit = 600;
@@ -58,10 +66,11 @@ void printUsage() {
                "                 [--assets DIR] [--play stage:N|survival] [--debug-draw]\n"
                "                 [--bot] [--more-url URL]\n"
                "       selvo-sim --all-stages [--stages FIRST-LAST] [--jobs N] [--seed N]\n"
+               "       selvo-sim --quality short|full [--jobs N] [--assets DIR]\n"
                "       selvo-sim --battle [--seconds S] [--seed N] [--loss P] [--delay MS]\n"
                "                 [--jitter MS] [--vanish SECONDS [--silent-vanish]]\n"
                "                 [--rematches N] [--report] [--screenshot PATH]\n"
-               "       selvo-sim --service HOST:PORT [--name NAME] [--pace X]\n"
+               "       selvo-sim --service HOST:PORT[,HOST:PORT...] [--name NAME] [--pace X]\n"
                "                 [--play battle --bot] [--invite NAME] [--accept-invites]\n"
                "                 [any of the first form]\n";
 }
@@ -109,11 +118,15 @@ bool parseArgs(int argc, char** argv, SimArgs& args) {
     } else if (arg == "--all-stages") {
       args.allStages = true;
     } else if (arg == "--jobs" && value(text)) {
-      if (!parseCount(text, args.jobs) || args.jobs < 1) return false;
+      if (!parseCount(text, args.jobs) || args.jobs < 1 || args.jobs > kMaxJobs) return false;
     } else if (arg == "--stages" && value(text)) {
       if (!parseStageRange(text, args.firstStage, args.lastStage)) return false;
     } else if (arg == "--battle") {
       args.battle = true;
+    } else if (arg == "--quality" && value(args.quality)) {
+      if (selvo::qualitySample(args.quality).empty()) return false;
+    } else if (arg == "--quality-part" && value(text)) {
+      if (!parseCount(text, args.qualityPart)) return false;
     } else if (arg == "--silent-vanish") {
       args.match.silentVanish = true;
     } else if (arg == "--battle-side" && value(text)) {
@@ -204,9 +217,10 @@ int decidedBattles() {
 // cloud save reach the service before the program ends.
 constexpr double kAfterLastResultSeconds = 3;
 
-// Runs the bot until --seconds, or past its last result when it plays a battle; against
-// a service each frame waits for its moment on the wall clock.
-void runBot(selvo::HeadlessHost& host, const SimArgs& args) {
+// Runs the bot until --seconds, or past its last result when it plays a battle, with the
+// script's lines at their times; against a service each frame waits for its moment on
+// the wall clock.
+void runBot(selvo::HeadlessHost& host, const SimArgs& args, selvo::SimScriptPlayer& script) {
   selvo::BotPlan plan;
   plan.battle = args.playBattle;
   plan.rematches = args.match.rematches;
@@ -216,9 +230,11 @@ void runBot(selvo::HeadlessHost& host, const SimArgs& args) {
   const double startSeconds = host.seconds();
   int baseline = -1;
   double endAt = args.seconds;
+  script.runDue(host);
   while (host.seconds() < endAt && !host.isEnded()) {
     bot.step();
     host.frames(1);
+    script.runDue(host);
     if (args.playBattle) {
       // The count starts when the battle does, past the cloud save's merge at sign-in.
       if (baseline < 0 && selvo::runningPlayScene()) baseline = decidedBattles();
@@ -269,8 +285,16 @@ int main(int argc, char** argv) {
     return selvo::runBattleSide(args.battleSide, args.host, plan);
   }
   if (args.battle) return runBattle(args);
+  const int jobs = args.jobs > 0 ? args.jobs : selvo::availableCores();
+  if (!args.quality.empty()) {
+    const std::vector<selvo::QualityRun> runs = selvo::qualitySample(args.quality);
+    if (args.qualityPart >= 0) {
+      selvo::playQualityPart(args.host, runs, args.qualityPart, jobs, std::cout);
+      return 0;
+    }
+    return selvo::runQuality(args.host, args.quality, jobs, selfPath(), std::cout) ? 0 : 1;
+  }
   if (args.allStages) {
-    const int jobs = args.jobs > 0 ? args.jobs : selvo::availableCores();
     return selvo::playAllStages(args.host, args.firstStage, args.lastStage, kStageTimeLimit, jobs,
                                 std::cout)
                ? 1
@@ -282,8 +306,10 @@ int main(int argc, char** argv) {
     std::cerr << "selvo-sim: the application did not start\n";
     return 1;
   }
-  bool ok = selvo::runSimScript(script, host);
-  if (args.bot) runBot(host, args);
+  selvo::SimScriptPlayer player(script);
+  if (args.bot) runBot(host, args, player);
+  player.runRest(host);
+  bool ok = player.ok();
   // The bot's run ends where it chose to: at its last result, or at --seconds.
   if (!args.bot && args.seconds > host.seconds())
     host.advance(static_cast<float>(args.seconds - host.seconds()));

@@ -151,9 +151,15 @@ void HttpClient::send(HttpRequest request) {
       return;
     }
   }
+  bool accepted = false;
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
-    queued_.push_back(std::move(transfer));
+    accepted = queued_.size() < kMaxWaiting;
+    if (accepted) queued_.push_back(std::move(transfer));
+  }
+  if (!accepted) {
+    fail(*transfer, "too many requests waiting");
+    return;
   }
   curl_multi_wakeup(multi_);
 }
@@ -164,12 +170,16 @@ void HttpClient::run() {
     {
       std::lock_guard<std::mutex> lock(queueMutex_);
       if (stopping_) break;
-      incoming.swap(queued_);
+      while (!queued_.empty() && running_.size() + incoming.size() < kMaxTransfers) {
+        incoming.push_back(std::move(queued_.front()));
+        queued_.pop_front();
+      }
     }
     for (auto& transfer : incoming) start(std::move(transfer));
     int stillRunning = 0;
     curl_multi_perform(multi_, &stillRunning);
-    finishTransfers();
+    // A transfer that ended makes room for a waiting one at once.
+    if (finishTransfers() > 0) continue;
     curl_multi_poll(multi_, nullptr, 0, kPollTimeoutMs, nullptr);
   }
   for (auto& entry : running_) curl_multi_remove_handle(multi_, entry.first);
@@ -188,7 +198,8 @@ void HttpClient::start(std::unique_ptr<Transfer> transfer) {
   running_.emplace(easy, std::move(transfer));
 }
 
-void HttpClient::finishTransfers() {
+size_t HttpClient::finishTransfers() {
+  size_t finished = 0;
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -200,7 +211,9 @@ void HttpClient::finishTransfers() {
     Transfer& transfer = *it->second;
     post(transfer.respond(result), std::move(transfer.request.onComplete));
     running_.erase(it);
+    ++finished;
   }
+  return finished;
 }
 
 void HttpClient::fail(Transfer& transfer, const std::string& error) {

@@ -1,7 +1,9 @@
 // Asynchronous HTTP(S) GETs. Transfers run with libcurl on one worker thread; each
 // completion is posted to the director's scheduler and so runs on the main thread in
 // the next frame. Only http and https are allowed, redirects are followed (at most 5),
-// and bodies larger than kMaxBodyBytes fail.
+// and bodies larger than kMaxBodyBytes fail. At most kMaxTransfers run at a time (each
+// holds a socket and a body buffer); the others wait in order, and a request beyond
+// kMaxWaiting waiting ones fails at once.
 #pragma once
 
 #include <atomic>
@@ -25,6 +27,8 @@ class HttpClient {
   static constexpr long kConnectTimeoutMs = 10000;
   static constexpr long kTotalTimeoutMs = 30000;
   static constexpr long kMaxRedirects = 5;
+  static constexpr size_t kMaxTransfers = 4;
+  static constexpr size_t kMaxWaiting = 256;
 
   static HttpClient* getInstance();
   // Stops the worker; transfers still running and completions not yet run are dropped.
@@ -43,7 +47,8 @@ class HttpClient {
 
   void run();
   void start(std::unique_ptr<Transfer> transfer);
-  void finishTransfers();
+  // The number of transfers that ended.
+  size_t finishTransfers();
   void fail(Transfer& transfer, const std::string& error);
   void post(HttpResponse response, HttpRequest::Completion completion);
   void trackScheduler();

@@ -73,6 +73,21 @@ void syncDirectory(const std::string& dir) {
   close(fd);
 }
 
+// The whole of fd into out; a file may grow between its size check and its read.
+FileUtils::ReadStatus readAtMost(int fd, size_t limit, std::vector<unsigned char>& out) {
+  unsigned char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got == 0) return FileUtils::ReadStatus::kRead;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return FileUtils::ReadStatus::kUnreadable;
+    }
+    if (out.size() + static_cast<size_t>(got) > limit) return FileUtils::ReadStatus::kTooLarge;
+    out.insert(out.end(), chunk, chunk + got);
+  }
+}
+
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr int kMaxAsideNames = 1000;
 
@@ -206,14 +221,47 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
   return std::string(data.begin(), data.end());
 }
 
-std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+FileUtils::ReadStatus FileUtils::readWholeFile(const std::string& filename,
+                                               std::vector<unsigned char>& out) const {
+  out.clear();
+  if (filename.empty()) return ReadStatus::kMissing;
+  // A name is looked up in the search paths; what exists but is no regular file still
+  // exists, so it is told apart from a missing one.
   const std::string path = fullPathForFilename(filename);
-  if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
+  if (path.empty()) {
+    struct stat st;
+    const bool exists = isAbsolutePath(filename) && stat(filename.c_str(), &st) == 0;
+    return exists ? ReadStatus::kNotAFile : ReadStatus::kMissing;
+  }
+  return readPath(path, kMaxReadBytes, out);
+}
+
+FileUtils::ReadStatus FileUtils::readPath(const std::string& fullPath, size_t limit,
+                                          std::vector<unsigned char>& out) {
+  out.clear();
+  // Non-blocking: a pipe put in place of a file after the check must not hang the read.
+  const int fd = open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? ReadStatus::kMissing : ReadStatus::kUnreadable;
+  ReadStatus status = ReadStatus::kRead;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    status = ReadStatus::kUnreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    status = ReadStatus::kNotAFile;
+  } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+    status = ReadStatus::kTooLarge;
+  } else {
+    status = readAtMost(fd, limit, out);
+  }
+  close(fd);
+  if (status != ReadStatus::kRead) out.clear();
+  return status;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+  std::vector<unsigned char> data;
+  readWholeFile(filename, data);
   return data;
 }
 

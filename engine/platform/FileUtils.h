@@ -30,7 +30,21 @@ class FileUtils {
   bool isFileExist(const std::string& filename) const;
   bool isAbsolutePath(const std::string& path) const;
 
-  // Whole-file reads; empty when the file cannot be read.
+  // Whole-file reads are for resources, settings and saves; anything larger is not one of
+  // ours, and reading it whole would cost the game its memory and its start.
+  static constexpr size_t kMaxReadBytes = 8 * 1024 * 1024;
+
+  // Why a whole-file read gave what it gave; callers that must not replace a file they
+  // could not read (settings, saves) tell kMissing from the others.
+  enum class ReadStatus { kRead, kMissing, kNotAFile, kTooLarge, kUnreadable };
+  // Reads the whole file into out (emptied unless kRead).
+  ReadStatus readWholeFile(const std::string& filename, std::vector<unsigned char>& out) const;
+  // The same for a full path, outside the search paths, with the caller's cap.
+  static ReadStatus readPath(const std::string& fullPath, size_t limit,
+                             std::vector<unsigned char>& out);
+
+  // Whole-file reads; empty when the file cannot be read, is not a regular file or holds
+  // more than kMaxReadBytes.
   std::string getStringFromFile(const std::string& filename) const;
   std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
   // An XML property list whose root is a dictionary; empty on any error.

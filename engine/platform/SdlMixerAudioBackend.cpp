@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace engine {
 
@@ -16,18 +18,58 @@ constexpr int kMixingChannels = 32;
 
 int mixerVolume(float volume) { return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f); }
 
+// ALSA's error handler, as libasound declares it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL loads libasound itself and, without a sound card, ALSA prints a screenful of
+// configuration errors while SDL probes it. Loading the same library first and handing it
+// a quiet error handler while the device opens keeps them off the terminal; the failure
+// still reaches us through SDL_GetError. ALSA's own handler is back once the probe is
+// over, for whatever goes wrong later. Nothing to quiet when libasound is not installed.
+class QuietAlsa {
+ public:
+  QuietAlsa() : library_(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    if (library_)
+      set_ = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (set_) set_(ignoreAlsaError);
+  }
+  ~QuietAlsa() {
+    if (set_) set_(nullptr);
+    if (library_) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  void* library_;
+  SetAlsaErrorHandler set_ = nullptr;
+};
+
+void reportSilence() {
+  std::fprintf(stderr, "selvo: no sound device (%s); the game runs silent\n", SDL_GetError());
+}
+
 }  // namespace
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() { close(); }
 
 bool SdlMixerAudioBackend::open() {
   if (open_) return true;
+  const QuietAlsa quiet;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      reportSilence();
+      return false;
+    }
     startedAudioSubsystem_ = true;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+    reportSilence();
     Mix_Quit();
     if (startedAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     startedAudioSubsystem_ = false;

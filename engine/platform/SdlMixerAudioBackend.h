@@ -1,6 +1,7 @@
 // Plays effects and music on the sound device through SDL_mixer (44.1 kHz stereo).
 // Effects are decoded once and cached by full path; music streams from its file.
-// open() fails when there is no device, and the game then goes on without sound.
+// open() fails when there is no device, says so in one line on standard error, and the
+// game then goes on without sound.
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <limits.h>
+#include <stdlib.h>
 
 #include <cstring>
 
@@ -38,6 +40,12 @@ Texture2D* loadTexture(const std::string& fullPath) {
   return Texture2D::createWithPixels(width, height, std::move(pixels));
 }
 
+// The canonical form of a path that names an existing file; empty otherwise.
+std::string canonicalOf(const std::string& path) {
+  char resolved[PATH_MAX];
+  return !path.empty() && realpath(path.c_str(), resolved) ? std::string(resolved) : "";
+}
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -61,15 +69,26 @@ void TextureCache::removeGeneratedTextures() {
 
 TextureCache::~TextureCache() { removeAllTextures(); }
 
+std::string TextureCache::keyOfFile(const std::string& filename) {
+  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
+  if (fullPath.empty()) return "";
+  const auto known = canonical_.find(fullPath);
+  if (known != canonical_.end()) return known->second;
+  std::string key = canonicalOf(fullPath);
+  if (key.empty()) return "";
+  return canonical_.emplace(fullPath, std::move(key)).first->second;
+}
+
 Texture2D* TextureCache::addImage(const std::string& filename) {
   if (filename.empty()) return nullptr;
-  const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(filename);
-  if (fullPath.empty()) return nullptr;
-  if (Texture2D* cached = getTextureForKey(fullPath)) return cached;
-  Texture2D* texture = loadTexture(fullPath);
+  const std::string key = keyOfFile(filename);
+  if (key.empty()) return nullptr;
+  const auto cached = textures_.find(key);
+  if (cached != textures_.end()) return cached->second;
+  Texture2D* texture = loadTexture(key);
   if (!texture) return nullptr;
   texture->retain();
-  textures_.emplace(fullPath, texture);
+  textures_.emplace(key, texture);
   return texture;
 }
 
@@ -86,11 +105,13 @@ Texture2D* TextureCache::addImageFromPixels(const std::string& key, int width, i
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
   auto it = textures_.find(key);
+  if (it == textures_.end()) it = textures_.find(canonicalOf(key));
   return it == textures_.end() ? nullptr : it->second;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
   auto it = textures_.find(key);
+  if (it == textures_.end()) it = textures_.find(canonicalOf(key));
   if (it == textures_.end()) return;
   Texture2D* texture = it->second;
   textures_.erase(it);
@@ -109,6 +130,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+  canonical_.clear();
   std::unordered_map<std::string, Texture2D*> old;
   old.swap(textures_);
   for (auto& entry : old) entry.second->release();

@@ -1,6 +1,7 @@
 // The loaded images, shared by every sprite that shows them. Files are found through
-// FileUtils and decoded with SDL_image (PNG, JPEG, WEBP); each is kept under its full
-// path until it is removed. Generated textures are kept under a key of the caller's.
+// FileUtils and decoded with SDL_image (PNG, JPEG, WEBP); each is kept under its canonical
+// path until it is removed, so every spelling of one file ("a.png", "./a.png",
+// "../x/a.png") shares one texture. Generated textures are kept under a key of the caller's.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,7 @@ class TextureCache {
   // Null when the size does not match the pixels.
   Texture2D* addImageFromPixels(const std::string& key, int width, int height,
                                 std::vector<uint8_t> rgba);
-  // By full path or pixel key; null when not cached.
+  // By path (any spelling of a cached file) or pixel key; null when not cached.
   Texture2D* getTextureForKey(const std::string& key) const;
   void removeTextureForKey(const std::string& key);
   // Drops the textures nothing else holds.
@@ -41,10 +42,15 @@ class TextureCache {
  private:
   TextureCache() = default;
   ~TextureCache();
+  // The canonical path of a file FileUtils finds; empty when there is none.
+  std::string keyOfFile(const std::string& filename);
 
   void removeGeneratedTextures();
 
   std::unordered_map<std::string, Texture2D*> textures_;
+  // Full paths already resolved to their canonical form: sprites ask for the same names
+  // again and again, and resolving one costs a walk of its folders.
+  std::unordered_map<std::string, std::string> canonical_;
   // Keys of addImageFromPixels; what a kept cache lets go at the end of a run.
   std::unordered_set<std::string> generatedKeys_;
   bool keepDecodedFiles_ = false;

@@ -1,8 +1,8 @@
 #include "services/load/BattleTraffic.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 
 namespace selvo::load {
 
@@ -30,8 +30,16 @@ std::string formatted(const char* format, Values... values) {
   return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
 }
 
-bool hasCommand(const std::string& text, const char* command) {
-  return text.find(std::string("\"command\" : \"") + command + "\"") != std::string::npos;
+bool hasCommand(std::string_view text, std::string_view command) {
+  constexpr std::string_view kCommandKey = "\"command\" : \"";
+  for (std::size_t at = text.find(kCommandKey); at != std::string_view::npos;
+       at = text.find(kCommandKey, at + 1)) {
+    const std::string_view rest = text.substr(at + kCommandKey.size());
+    if (rest.size() > command.size() && rest.compare(0, command.size(), command) == 0 &&
+        rest[command.size()] == '"')
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -57,24 +65,24 @@ std::string pingAck(std::int64_t stampMicros) {
   return formatted(kStampOnlyFormat, "pingack", stampMicros);
 }
 
-TrafficKind trafficKind(const std::string& text) {
+TrafficKind trafficKind(std::string_view text) {
   if (hasCommand(text, "msg_main_trunend"))
-    return text.find("\"ki\" : 0") != std::string::npos ? TrafficKind::Block
-                                                        : TrafficKind::Position;
+    return text.find("\"ki\" : 0") != std::string_view::npos ? TrafficKind::Block
+                                                             : TrafficKind::Position;
   if (hasCommand(text, "msg_main_trunend_Ack")) return TrafficKind::Ack;
   if (hasCommand(text, "ping")) return TrafficKind::Ping;
   if (hasCommand(text, "pingack")) return TrafficKind::PingAck;
   return TrafficKind::Other;
 }
 
-std::optional<std::int64_t> stampOf(const std::string& text) {
+std::optional<std::int64_t> stampOf(std::string_view text) {
   const std::size_t at = text.find(kStampKey);
-  if (at == std::string::npos) return std::nullopt;
-  const char* digits = text.c_str() + at + std::char_traits<char>::length(kStampKey);
-  char* end = nullptr;
-  const long long value = std::strtoll(digits, &end, 10);
-  if (end == digits) return std::nullopt;
-  return static_cast<std::int64_t>(value);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::int64_t value = 0;
+  const char* digits = text.data() + at + std::char_traits<char>::length(kStampKey);
+  const std::from_chars_result read = std::from_chars(digits, text.data() + text.size(), value);
+  if (read.ec != std::errc() || read.ptr == digits) return std::nullopt;
+  return value;
 }
 
 }  // namespace selvo::load

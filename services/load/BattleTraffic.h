@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace selvo::load {
 
@@ -16,7 +17,7 @@ std::string reportAck(std::int64_t stampMicros);
 std::string ping(std::int64_t stampMicros);
 std::string pingAck(std::int64_t stampMicros);
 
-TrafficKind trafficKind(const std::string& text);
-std::optional<std::int64_t> stampOf(const std::string& text);
+TrafficKind trafficKind(std::string_view text);
+std::optional<std::int64_t> stampOf(std::string_view text);
 
 }  // namespace selvo::load

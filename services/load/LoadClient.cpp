@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kClientFrameCap = 1024 * 1024;
 constexpr int kTicksPerBlockReport = 10;
 constexpr int kTicksPerPing = 50;
+// A send request but its text, with room for the text's escapes.
+constexpr std::size_t kSendEnvelopeBytes = 96;
 }  // namespace
 
 std::int64_t monotonicMicros() {
@@ -69,6 +71,7 @@ void LoadClient::readMore() {
                               if (result.status != protocol::FrameStatus::Frame) return fail();
                               handleFrame(result.value);
                             }
+                            flush();
                             if (!failed_) readMore();
                           });
 }
@@ -85,9 +88,9 @@ void LoadClient::handleReply(const Json::Value& reply) {
 }
 
 void LoadClient::handleEvent(const Json::Value& event) {
-  const std::string name = protocol::stringField(event, "ev").value_or("");
+  const std::string_view name = protocol::stringViewField(event, "ev").value_or("");
   if (name == protocol::ev::kMessage) {
-    handleMessage(protocol::stringField(event, "text").value_or(""),
+    handleMessage(protocol::stringViewField(event, "text").value_or(""),
                   protocol::boolField(event, "reliable").value_or(true));
   } else if (name == protocol::ev::kSetOpp) {
     setInRoom(true);
@@ -99,7 +102,7 @@ void LoadClient::handleEvent(const Json::Value& event) {
   }
 }
 
-void LoadClient::handleMessage(const std::string& text, bool reliable) {
+void LoadClient::handleMessage(std::string_view text, bool reliable) {
   const std::int64_t now = monotonicMicros();
   const std::optional<std::int64_t> stamp = stampOf(text);
   if (stamp && window_.contains(*stamp)) {
@@ -121,6 +124,7 @@ void LoadClient::playTick() {
   sendRoomText(positionReport(tick, monotonicMicros()), false);
   if (tick % kTicksPerBlockReport == 0) sendRoomText(blockReport(tick, monotonicMicros()), true);
   if (tick % kTicksPerPing == 0) sendRoomText(ping(monotonicMicros()), true);
+  flush();
 }
 
 void LoadClient::request(Json::Value message) {
@@ -129,18 +133,23 @@ void LoadClient::request(Json::Value message) {
   flush();
 }
 
+// Queued only: the tick or the read that sends it flushes once for all it sent.
 void LoadClient::sendRoomText(const std::string& text, bool reliable) {
   const std::optional<std::int64_t> stamp = stampOf(text);
   if (stamp && window_.contains(*stamp)) {
     ++counters_.sent;
     if (!reliable) ++counters_.unreliableSent;
   }
-  Json::Value message(Json::objectValue);
-  message["op"] = protocol::op::kSend;
-  message["reliable"] = reliable;
-  message["text"] = text;
-  outgoing_ += protocol::encodeFrame(message);
-  flush();
+  // Written by hand like the service's relay, so the generator's own cost stays small
+  // beside what it measures.
+  std::string frame = protocol::beginFrame(text.size() + kSendEnvelopeBytes);
+  frame += "{\"op\":\"";
+  frame += protocol::op::kSend;
+  frame += reliable ? "\",\"reliable\":true,\"text\":" : "\",\"reliable\":false,\"text\":";
+  protocol::appendJsonString(frame, text);
+  frame += '}';
+  protocol::endFrame(frame);
+  outgoing_ += frame;
 }
 
 // One write in flight; what is queued meanwhile goes out in the next.

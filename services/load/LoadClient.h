@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "services/load/LatencyStats.h"
 #include "services/protocol/FrameReader.h"
@@ -60,7 +61,7 @@ class LoadClient {
   void handleFrame(const Json::Value& frame);
   void handleReply(const Json::Value& reply);
   void handleEvent(const Json::Value& event);
-  void handleMessage(const std::string& text, bool reliable);
+  void handleMessage(std::string_view text, bool reliable);
   void request(Json::Value request);
   void sendRoomText(const std::string& text, bool reliable);
   void flush();

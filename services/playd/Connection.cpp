@@ -4,10 +4,12 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 #include <chrono>
+#include <optional>
 
 #include "services/playd/PlayService.h"
 #include "services/protocol/FrameWriter.h"
 #include "services/protocol/Messages.h"
+#include "services/protocol/SendRequest.h"
 
 namespace selvo::playd {
 
@@ -24,10 +26,12 @@ Connection::Connection(asio::ip::tcp::socket socket, asio::ssl::context* tls, Pl
       tls_(tls ? std::make_unique<asio::ssl::stream<asio::ip::tcp::socket>>(std::move(socket), *tls)
                : nullptr),
       lingerTimer_(plain_.get_executor()),
+      signInTimer_(plain_.get_executor()),
       service_(service),
-      reader_(limits.frameCap),
+      reader_(limits.frameCap, protocol::FrameBodies::Text),
       outgoing_(limits.dropUnreliableAbove, limits.reliableLimit),
-      onFinished_(std::move(finished)) {
+      onFinished_(std::move(finished)),
+      signInDeadline_(limits.signInDeadline) {
   if (!tls_) plain_ = std::move(socket);
   asio::error_code ec;
   const auto endpoint = this->socket().remote_endpoint(ec);
@@ -52,6 +56,7 @@ void Connection::writeAll(const Buffer& buffer, Handler&& handler) {
 }
 
 void Connection::start() {
+  startSignInDeadline();
   if (!tls_) return readMore();
   lingerTimer_.expires_after(kHandshakeTimeout);
   lingerTimer_.async_wait([self = shared_from_this()](const asio::error_code& timerError) {
@@ -65,6 +70,32 @@ void Connection::start() {
                           self->readMore();
                           self->writeMore();
                         });
+}
+
+void Connection::refuse(const char* error) {
+  awaitingSignIn_ = false;
+  protocolError(error);
+  // Under TLS the error would need a handshake first: the socket goes at once instead.
+  if (tls_) return finish();
+  // Reads only drain now, so the client's end of the stream is seen.
+  readMore();
+}
+
+// The deadline covers a TLS handshake too: a client gets one allowance to become useful.
+void Connection::startSignInDeadline() {
+  signInTimer_.expires_after(signInDeadline_);
+  signInTimer_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    if (ec || self->closing_ || self->finished_) return;
+    self->checkSignedIn();
+    if (self->awaitingSignIn_) self->protocolError(kSignInTimeout);
+  });
+}
+
+void Connection::checkSignedIn() {
+  if (!awaitingSignIn_ || !service_.hasSession(*this)) return;
+  awaitingSignIn_ = false;
+  signInTimer_.cancel();
+  if (onSignedIn_) onSignedIn_(*this);
 }
 
 // One read is always pending; once closing, what arrives is only drained, so the end of
@@ -86,7 +117,7 @@ void Connection::handleFrames() {
     protocol::FrameResult result = reader_.next();
     switch (result.status) {
       case protocol::FrameStatus::Frame:
-        service_.handle(*this, result.value, PlayService::Clock::now());
+        if (!handleFrame(result.text)) return protocolError(protocol::err::kNotJsonObject);
         if (closing_) return;
         break;
       case protocol::FrameStatus::NeedMore: return;
@@ -95,6 +126,20 @@ void Connection::handleFrames() {
         return protocolError(protocol::err::kNotJsonObject);
     }
   }
+}
+
+// Room messages of the usual shape go the short way; everything else is parsed in full.
+bool Connection::handleFrame(const std::string& body) {
+  const PlayService::Clock::time_point now = PlayService::Clock::now();
+  if (const std::optional<protocol::SendRequest> send = protocol::readSendRequest(body)) {
+    service_.relay(*this, *send, now);
+    return true;
+  }
+  Json::Value request;
+  if (!protocol::parseJsonObject(body, request)) return false;
+  service_.handle(*this, request, now);
+  checkSignedIn();
+  return true;
 }
 
 void Connection::protocolError(const char* error) {
@@ -106,28 +151,39 @@ void Connection::protocolError(const char* error) {
 
 void Connection::deliver(std::string frame, bool reliable) {
   if (finished_ || halfClosed_) return;
-  if (outgoing_.push(std::move(frame), reliable) == OutgoingQueue::Push::Overflow) {
+  if (outgoing_.push(frame, reliable) == OutgoingQueue::Push::Overflow) {
     // The reliable stream can no longer be kept whole; the client must resume afresh.
     // Deferred, since the service may be in the middle of a call that delivers more.
     closing_ = true;
     asio::post(lingerTimer_.get_executor(), [self = shared_from_this()] { self->finish(); });
     return;
   }
-  writeMore();
+  scheduleWrite();
+}
+
+// The write waits until the handlers that are running have had their turn, so that every
+// frame they queue for this client leaves in one write, not one write each.
+void Connection::scheduleWrite() {
+  if (writing_ || writeScheduled_) return;
+  writeScheduled_ = true;
+  asio::post(lingerTimer_.get_executor(), [self = shared_from_this()] {
+    self->writeScheduled_ = false;
+    self->writeMore();
+  });
 }
 
 void Connection::writeMore() {
   if (writing_ || finished_ || (tls_ && !handshakeDone_)) return;
-  if (outgoing_.empty()) {
+  if (!outgoing_.hasWaiting()) {
     if (closing_) finishWriting();
     return;
   }
   writing_ = true;
-  writeAll(asio::buffer(outgoing_.front()),
+  writeAll(asio::buffer(outgoing_.takeWaiting()),
            [self = shared_from_this()](const asio::error_code& ec, std::size_t) {
              self->writing_ = false;
              if (ec) return self->finish();
-             self->outgoing_.pop();
+             self->outgoing_.written();
              self->writeMore();
            });
 }
@@ -162,6 +218,7 @@ void Connection::finish() {
   finished_ = true;
   asio::error_code ec;
   lingerTimer_.cancel();
+  signInTimer_.cancel();
   socket().close(ec);
   service_.linkGone(*this, PlayService::Clock::now());
   if (onFinished_) onFinished_(*this);

@@ -5,6 +5,7 @@
 #include <asio/ssl/context.hpp>
 #include <asio/ssl/stream.hpp>
 #include <asio/steady_timer.hpp>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,13 @@ struct ConnectionLimits {
   std::size_t frameCap = protocol::kDefaultFrameCap;
   std::size_t dropUnreliableAbove = 256 * 1024;
   std::size_t reliableLimit = 4 * 1024 * 1024;
+  // A connection with no session by then is closed: idle sockets are not free.
+  std::chrono::milliseconds signInDeadline{10000};
 };
+
+// Error texts of the "error" event for a connection the service will not keep.
+constexpr const char* kSignInTimeout = "sign_in_timeout";
+constexpr const char* kTooManyConnections = "too_many_connections";
 
 // One client's TCP connection: reads frames and hands them to the service, writes the
 // frames queued for it in order. A broken frame gets an error event, then the
@@ -31,12 +38,19 @@ struct ConnectionLimits {
 class Connection final : public ClientLink, public std::enable_shared_from_this<Connection> {
  public:
   using Finished = std::function<void(Connection&)>;
+  using SignedIn = std::function<void(Connection&)>;
 
   // With a TLS context the connection does the server's handshake before it reads frames.
   Connection(asio::ip::tcp::socket socket, asio::ssl::context* tls, PlayService& service,
              ConnectionLimits limits, Finished finished);
 
   void start();
+  // Told once, when the connection first has a session.
+  void onSignedIn(SignedIn signedIn) { onSignedIn_ = std::move(signedIn); }
+  // Sends the error event and closes, reading nothing the client sends.
+  void refuse(const char* error);
+  // Neither signed in nor refused: what the server counts per address.
+  bool awaitingSignIn() const { return awaitingSignIn_; }
   void deliver(std::string frame, bool reliable) override;
   void close() override;
   const std::string& peerAddress() const override { return address_; }
@@ -51,7 +65,12 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   void writeAll(const Buffer& buffer, Handler&& handler);
   void readMore();
   void handleFrames();
+  // False when the body is not one JSON object.
+  bool handleFrame(const std::string& body);
   void protocolError(const char* error);
+  void startSignInDeadline();
+  void checkSignedIn();
+  void scheduleWrite();
   void writeMore();
   void finishWriting();
   void finish();
@@ -59,14 +78,19 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   asio::ip::tcp::socket plain_;
   std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket>> tls_;
   asio::steady_timer lingerTimer_;
+  asio::steady_timer signInTimer_;
   PlayService& service_;
   std::string address_;
   protocol::FrameReader reader_;
   OutgoingQueue outgoing_;
   std::array<char, 8192> readBuffer_{};
   Finished onFinished_;
+  SignedIn onSignedIn_;
+  std::chrono::milliseconds signInDeadline_;
+  bool awaitingSignIn_ = true;
   bool handshakeDone_ = false;
   bool writing_ = false;
+  bool writeScheduled_ = false;
   bool closing_ = false;
   bool halfClosed_ = false;
   bool finished_ = false;

@@ -1,6 +1,8 @@
 #include "services/playd/Options.h"
 
+#include <algorithm>
 #include <asio/ip/address.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -13,6 +15,7 @@ namespace {
 constexpr long long kMaxSeconds = 3600;
 // A load run registers every one of its players from one address.
 constexpr long long kMaxRegistrationsPerMinute = 1000000;
+constexpr long long kMaxConnections = 1000000;
 
 bool parseListen(const std::string& text, Options& options, bool& loopback, std::string& error) {
   const std::size_t colon = text.rfind(':');
@@ -47,13 +50,45 @@ bool parseSeconds(std::string_view flag, const std::string& value, long long low
   return true;
 }
 
+bool validNodeName(const std::string& name) {
+  constexpr std::size_t kMaxNodeName = 32;
+  if (name.empty() || name.size() > kMaxNodeName) return false;
+  for (const char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+bool parseServers(const std::string& text, Options& options, std::string& error) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string url = text.substr(start, comma - start);
+    if (url.rfind("nats://", 0) != 0 && url.rfind("tls://", 0) != 0) {
+      error = "--nats takes nats://HOST:PORT[,nats://HOST:PORT...]";
+      return false;
+    }
+    options.natsServers.push_back(url);
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool validAdvertise(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  long long port = 0;
+  return colon != std::string::npos && colon > 0 &&
+         parseWholeNumber(text.substr(colon + 1), 1, 65535, port);
+}
+
 }  // namespace
 
 const char* usageText() {
   return "usage: selvo-playd --listen HOST:PORT (--data DIR | --db CONNINFO) [--resume-seconds N] "
          "[--match-seconds N] [--invite-seconds N] [--bot-after N] [--bot-program PATH] "
          "[--exit-when-idle N] [--pages-port PORT] [--registrations-per-minute N] "
-         "[--tls-cert FILE --tls-key FILE]";
+         "[--sign-in-seconds N] [--unsigned-per-address N] [--max-connections N] "
+         "[--tls-cert FILE --tls-key FILE] "
+         "[--nats URL[,URL...] --node NAME [--advertise HOST:PORT] [--nats-credentials FILE]]";
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -93,10 +128,32 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
       ok = parseWholeNumber(value, 1, kMaxRegistrationsPerMinute, number);
       if (!ok) error = "--registrations-per-minute takes 1 to 1000000";
       options.registrationsPerMinute = static_cast<int>(number);
+    } else if (flag == "--sign-in-seconds") {
+      ok = parseSeconds(flag, value, 1, options.signInDeadline, error);
+    } else if (flag == "--unsigned-per-address") {
+      ok = parseWholeNumber(value, 1, kMaxConnections, number);
+      if (!ok) error = "--unsigned-per-address takes 1 to 1000000";
+      options.unsignedPerAddress = static_cast<int>(number);
+    } else if (flag == "--max-connections") {
+      ok = parseWholeNumber(value, 1, kMaxConnections, number);
+      if (!ok) error = "--max-connections takes 1 to 1000000";
+      options.maxConnections = static_cast<int>(number);
     } else if (flag == "--tls-cert") {
       options.tlsCert = value;
     } else if (flag == "--tls-key") {
       options.tlsKey = value;
+    } else if (flag == "--nats") {
+      ok = parseServers(value, options, error);
+    } else if (flag == "--nats-credentials") {
+      options.natsCredentials = value;
+    } else if (flag == "--node") {
+      ok = validNodeName(value);
+      if (!ok) error = "--node takes 1 to 32 letters, digits, '-' or '_'";
+      options.node = value;
+    } else if (flag == "--advertise") {
+      ok = validAdvertise(value);
+      if (!ok) error = "--advertise takes HOST:PORT";
+      options.advertise = value;
     } else {
       error = "unknown option " + std::string(flag);
       return false;
@@ -109,6 +166,15 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
   }
   if (options.tlsCert.empty() != options.tlsKey.empty()) {
     error = "--tls-cert and --tls-key go together";
+    return false;
+  }
+  if (options.natsServers.empty() != options.node.empty()) {
+    error = "--nats and --node go together";
+    return false;
+  }
+  if (options.natsServers.empty() &&
+      (!options.advertise.empty() || !options.natsCredentials.empty())) {
+    error = "--advertise and --nats-credentials need --nats";
     return false;
   }
   // Without TLS the credentials would cross the network in the clear.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace selvo::playd {
 
@@ -18,8 +19,17 @@ struct Options {
   std::chrono::milliseconds exitWhenIdle{0};  // zero: run until stopped
   unsigned short pagesPort = 0;               // on 127.0.0.1; 0 picks a free one
   int registrationsPerMinute = 20;            // new accounts per client address
+  std::chrono::milliseconds signInDeadline{10000};
+  int unsignedPerAddress = 64;  // connections not yet signed in, per client address
+  int maxConnections = 20000;
   std::string tlsCert;
   std::string tlsKey;
+  // A cluster node: the NATS servers, this node's name and the address clients are sent
+  // to (by default the listener's). Empty servers: a node of its own.
+  std::vector<std::string> natsServers;
+  std::string natsCredentials;  // a file with token=... or user=... and password=...
+  std::string node;
+  std::string advertise;
 };
 
 // Reads the command line; on failure returns false with the reason in error.

@@ -2,17 +2,30 @@
 
 namespace selvo::playd {
 
-OutgoingQueue::Push OutgoingQueue::push(std::string frame, bool reliable) {
-  if (!reliable && bytes_ > dropUnreliableAbove_) return Push::Dropped;
-  if (reliable && bytes_ + frame.size() > reliableLimit_) return Push::Overflow;
-  bytes_ += frame.size();
-  frames_.push_back(std::move(frame));
+namespace {
+// The two buffers swap roles and keep their memory between writes; one that a backlog
+// grew past this is given back once written, so a burst does not pin memory for good.
+constexpr std::size_t kKeptCapacity = 64 * 1024;
+}  // namespace
+
+OutgoingQueue::Push OutgoingQueue::push(const std::string& frame, bool reliable) {
+  if (!reliable && bytes() > dropUnreliableAbove_) return Push::Dropped;
+  if (reliable && bytes() + frame.size() > reliableLimit_) return Push::Overflow;
+  waiting_ += frame;
   return Push::Queued;
 }
 
-void OutgoingQueue::pop() {
-  bytes_ -= frames_.front().size();
-  frames_.pop_front();
+const std::string& OutgoingQueue::takeWaiting() {
+  writing_.swap(waiting_);
+  waiting_.clear();
+  return writing_;
+}
+
+void OutgoingQueue::written() {
+  if (writing_.capacity() > kKeptCapacity)
+    std::string().swap(writing_);
+  else
+    writing_.clear();
 }
 
 }  // namespace selvo::playd

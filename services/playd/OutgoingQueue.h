@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 
 namespace selvo::playd {
 
-// The frames waiting to be written to one client. Unreliable frames are dropped while the
-// backlog is over the drop threshold (a slow link gets fresh positions, not a queue of
-// stale ones); a reliable frame that would pass the hard limit means the client cannot
-// keep up at all, and the connection has to go.
+// The frames waiting to be written to one client, kept end to end so that everything
+// queued between two writes leaves in one. Unreliable frames are dropped while the
+// backlog (waiting and being written) is over the drop threshold: a slow link gets fresh
+// positions, not a queue of stale ones. A reliable frame that would pass the hard limit
+// means the client cannot keep up at all, and the connection has to go.
 class OutgoingQueue {
  public:
   enum class Push { Queued, Dropped, Overflow };
@@ -17,17 +17,21 @@ class OutgoingQueue {
   OutgoingQueue(std::size_t dropUnreliableAbove, std::size_t reliableLimit)
       : dropUnreliableAbove_(dropUnreliableAbove), reliableLimit_(reliableLimit) {}
 
-  Push push(std::string frame, bool reliable);
-  bool empty() const { return frames_.empty(); }
-  const std::string& front() const { return frames_.front(); }
-  void pop();
-  std::size_t bytes() const { return bytes_; }
+  Push push(const std::string& frame, bool reliable);
+  // Frames are waiting for the next write.
+  bool hasWaiting() const { return !waiting_.empty(); }
+  bool empty() const { return waiting_.empty() && writing_.empty(); }
+  // Every waiting frame, oldest first, as one buffer for one write; it stays valid and
+  // counted in bytes() until written(). Only while no earlier write is outstanding.
+  const std::string& takeWaiting();
+  void written();
+  std::size_t bytes() const { return waiting_.size() + writing_.size(); }
 
  private:
   std::size_t dropUnreliableAbove_;
   std::size_t reliableLimit_;
-  std::deque<std::string> frames_;
-  std::size_t bytes_ = 0;
+  std::string waiting_;
+  std::string writing_;
 };
 
 }  // namespace selvo::playd

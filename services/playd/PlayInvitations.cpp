@@ -36,13 +36,22 @@ const char* PlayService::invite(const Account& from, const std::string& to,
       invitee = online;
     }
   }
+  // A player of that name may be online on another node of the cluster.
+  if (!invitee && relay_ != nullptr) invitee = Account{std::string(), to};
   if (!invitee) return proto::err::kNoPlayer;
-  if (invitee->id == from.id) return proto::err::kBadRequest;
+  if (invitee->id == from.id || (invitee->id.empty() && invitee->name == from.name))
+    return proto::err::kBadRequest;
   const Invitation& added = invitations_.add(from, *invitee, now_);
   invitation = added.id;
-  logLine("invitation " + std::to_string(added.id) + " from=" + from.id + " to=" + invitee->id);
-  for (const auto& [token, session] : sessions_)
-    if (session->account.id == invitee->id) deliverInvitation(*session, added, false);
+  logLine("invitation " + std::to_string(added.id) + " from=" + from.id +
+          " to=" + (invitee->id.empty() ? "a name" : invitee->id));
+  bool here = false;
+  for (const auto& [token, session] : sessions_) {
+    if (session->account.id != invitee->id) continue;
+    deliverInvitation(*session, added, false);
+    here = here || session->link != nullptr;
+  }
+  if (!here && relay_ != nullptr) relay_->announce(added);
   return nullptr;
 }
 
@@ -50,6 +59,7 @@ const char* PlayService::answerInvitation(const std::string& inviteeId, std::int
                                           bool accept) {
   const std::optional<Invitation> taken = invitations_.take(invitation, inviteeId);
   if (!taken) return proto::err::kNoInvitation;
+  if (taken->remoteId != 0) return answerElsewhere(*taken, accept);
   if (!accept) {
     endInvitation(*taken, "declined");
     return nullptr;
@@ -64,11 +74,8 @@ const char* PlayService::answerInvitation(const std::string& inviteeId, std::int
     endInvitation(*taken, "busy");
     return proto::err::kBusy;
   }
-  for (Session* waiting : {host.get(), guest.get()}) {
-    if (waiting->ticket == 0) continue;
-    matchMaker_.cancel(*waiting);
-    waiting->ticket = 0;
-  }
+  for (Session* waiting : {host.get(), guest.get()})
+    if (waiting->ticket != 0) cancelTicket(*waiting);
   openRoom(host, guest);
   return nullptr;
 }
@@ -102,6 +109,8 @@ void PlayService::deliverInvitation(Session& session, const Invitation& invitati
 }
 
 void PlayService::endInvitation(const Invitation& invitation, const char* reason) {
+  // A copy's inviter is on its own node, which ends the invitation there.
+  if (invitation.remoteId != 0) return;
   Json::Value event = proto::makeEvent(proto::ev::kInviteEnded, 0);
   event["invitation"] = Json::Int64{invitation.id};
   event["reason"] = reason;

@@ -59,6 +59,7 @@ void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::ti
   const std::optional<std::string> name = proto::stringField(request, "op");
   Json::Value reply = proto::makeReply(id.value_or(0), true);
   std::shared_ptr<Session> resumed;
+  bool deferred = false;
   if (!name) {
     fail(reply, proto::err::kBadRequest);
   } else if (shuttingDown_) {
@@ -66,7 +67,7 @@ void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::ti
   } else if (*name == proto::op::kSignIn) {
     signIn(link, request, reply, now);
   } else if (*name == proto::op::kResume) {
-    resumed = resume(link, request, reply);
+    resumed = resume(link, request, reply, deferred);
   } else if (const auto handler = handlers_.find(*name); handler == handlers_.end()) {
     fail(reply, proto::err::kUnknownOp);
   } else if (const auto session = linked_.find(&link); session == linked_.end()) {
@@ -74,7 +75,7 @@ void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::ti
   } else {
     (this->*handler->second)(*session->second, request, reply);
   }
-  if (id) link.deliver(proto::encodeFrame(reply), true);
+  if (id && !deferred) link.deliver(proto::encodeFrame(reply), true);
   if (resumed) resumed->attach(link);
   // A game that signs in learns of the invitations that waited for its player.
   if (name && *name == proto::op::kSignIn && reply["ok"].asBool())
@@ -139,18 +140,29 @@ void PlayService::startSession(ClientLink& link, const Account& account, Json::V
 }
 
 std::shared_ptr<Session> PlayService::resume(ClientLink& link, const Json::Value& request,
-                                             Json::Value& reply) {
+                                             Json::Value& reply, bool& deferred) {
   if (linked_.count(&link) != 0) {
     fail(reply, proto::err::kAlreadySignedIn);
     return nullptr;
   }
   const std::optional<std::string> token = proto::stringField(request, "session");
-  const auto found = token ? sessions_.find(*token) : sessions_.end();
-  if (found == sessions_.end() || found->second->heldOverflow) {
+  std::shared_ptr<Session> session;
+  // Keys of waiting transfers are not tokens: only the token itself takes one up.
+  if (token && !isTransferKey(*token)) {
+    const auto found = sessions_.find(*token);
+    session = found != sessions_.end() ? found->second : takeTransfer(*token);
+  }
+  const std::optional<std::int64_t> id = proto::intField(request, "id");
+  if (!session && directory_ != nullptr && token && !token->empty() && !isTransferKey(*token) &&
+      id) {
+    lookUpElsewhere(link, *id, *token);
+    deferred = true;
+    return nullptr;
+  }
+  if (!session || session->heldOverflow) {
     fail(reply, proto::err::kNoSession);
     return nullptr;
   }
-  std::shared_ptr<Session> session = found->second;
   // The old connection may not have noticed yet that its client is gone.
   if (ClientLink* old = session->link; old != nullptr) {
     linked_.erase(old);
@@ -167,6 +179,7 @@ std::shared_ptr<Session> PlayService::resume(ClientLink& link, const Json::Value
 }
 
 void PlayService::linkGone(ClientLink& link, Clock::time_point now) {
+  lookups_.erase(&link);
   const auto found = linked_.find(&link);
   if (found == linked_.end()) return;
   std::shared_ptr<Session> session = found->second;
@@ -175,10 +188,9 @@ void PlayService::linkGone(ClientLink& link, Clock::time_point now) {
   session->awaySince = now;
   // A player who is away cannot be put in a room; the ticket ends and the client hears so.
   if (session->ticket != 0) {
-    matchMaker_.cancel(*session);
     Json::Value expired = proto::makeEvent(proto::ev::kMatchExpired, 0);
     expired["ticket"] = Json::Int64{session->ticket};
-    session->ticket = 0;
+    cancelTicket(*session);
     session->deliver(proto::encodeFrame(expired), true);
   }
   logLine("session away account=" + session->account.id);
@@ -189,6 +201,7 @@ void PlayService::tick(Clock::time_point now) {
   for (const std::shared_ptr<Session>& session : matchMaker_.expire(now)) {
     Json::Value expired = proto::makeEvent(proto::ev::kMatchExpired, 0);
     expired["ticket"] = Json::Int64{session->ticket};
+    if (queue_ != nullptr) queue_->cancel(session->ticket);
     session->ticket = 0;
     session->deliver(proto::encodeFrame(expired), true);
   }
@@ -202,6 +215,7 @@ void PlayService::tick(Clock::time_point now) {
     endInvitation(invitation, "expired");
   launchBots();
   if (bots_ != nullptr) bots_->reap();
+  if (queue_ != nullptr) queue_->tick(now);
 }
 
 void PlayService::launchBots() {
@@ -222,7 +236,7 @@ void PlayService::endSession(const std::shared_ptr<Session>& session, const char
     room->close(first ? nullptr : proto::ev::kOppOut, first ? proto::ev::kOppOut : nullptr);
     logLine("room end room=" + room->id() + " reason=" + reason);
   }
-  if (session->ticket != 0) matchMaker_.cancel(*session);
+  if (session->ticket != 0) cancelTicket(*session);
   sessions_.erase(session->token);
   logLine("session end account=" + session->account.id + " reason=" + reason);
 }
@@ -248,14 +262,26 @@ std::shared_ptr<Session> PlayService::sharedSession(const Session& session) cons
 
 void PlayService::match(Session& session, const Json::Value&, Json::Value& reply) {
   if (session.room || session.ticket != 0) return fail(reply, proto::err::kAlreadyMatching);
+  // Without the shared queue this node would match only its own players, unfairly.
+  if (queue_ != nullptr && !queue_->available())
+    return fail(reply, proto::err::kClusterUnavailable);
   session.ticket = nextTicket_++;
   session.ticketSince = now_;
   session.botAsked = false;
   matchMaker_.enqueue(sharedSession(session));
   reply["ticket"] = Json::Int64{session.ticket};
+  if (queue_ != nullptr) queue_->enqueue(session.ticket, session.account);
+}
+
+void PlayService::cancelTicket(Session& session) {
+  matchMaker_.cancel(session);
+  if (queue_ != nullptr) queue_->cancel(session.ticket);
+  session.ticket = 0;
 }
 
 void PlayService::pairWaiting() {
+  // In a cluster the shared queue pairs; the local queue only keeps the timeouts.
+  if (queue_ != nullptr) return;
   std::shared_ptr<Session> first;
   std::shared_ptr<Session> second;
   while (matchMaker_.takePair(first, second)) openRoom(first, second);
@@ -273,16 +299,39 @@ void PlayService::openRoom(const std::shared_ptr<Session>& first,
 }
 
 void PlayService::send(Session& session, const Json::Value& request, Json::Value& reply) {
-  const std::shared_ptr<Room> room = session.room;
-  if (!room) return fail(reply, proto::err::kNotInRoom);
-  const std::optional<std::string> text = proto::stringField(request, "text");
+  Room* room = session.room.get();
+  const int side = room == nullptr ? -1 : room->sideOf(session);
+  if (side < 0) return fail(reply, proto::err::kNotInRoom);
+  const std::optional<std::string_view> text = proto::stringViewField(request, "text");
   if (!text) return fail(reply, proto::err::kBadRequest);
   if (text->size() > proto::kRoomMessageCap) return fail(reply, proto::err::kTooLong);
   const bool reliable = proto::boolField(request, "reliable").value_or(true);
-  Json::Value message = proto::makeEvent(proto::ev::kMessage, 0);
-  message["text"] = *text;
-  message["reliable"] = reliable;
-  room->emit(1 - room->sideOf(session), std::move(message), reliable);
+  std::string textJson;
+  proto::appendJsonString(textJson, *text);
+  room->emitMessage(1 - side, textJson, reliable);
+}
+
+// The same rules as handle() and send() apply, in the same order, for a request that
+// is known to be a well-formed send.
+void PlayService::relay(ClientLink& link, const proto::SendRequest& request,
+                        Clock::time_point now) {
+  now_ = now;
+  const char* error = nullptr;
+  const auto session = linked_.find(&link);
+  Room* room = session == linked_.end() ? nullptr : session->second->room.get();
+  const int side = room == nullptr ? -1 : room->sideOf(*session->second);
+  if (shuttingDown_)
+    error = proto::err::kShuttingDown;
+  else if (session == linked_.end())
+    error = proto::err::kNotSignedIn;
+  else if (side < 0)
+    error = proto::err::kNotInRoom;
+  else
+    room->emitMessage(1 - side, request.textJson, request.reliable);
+  if (request.id)
+    link.deliver(proto::encodeFrame(proto::makeReply(*request.id, error == nullptr,
+                                                     error == nullptr ? "" : error)),
+                 true);
 }
 
 void PlayService::leave(Session& session, const Json::Value&, Json::Value&) {
@@ -292,8 +341,7 @@ void PlayService::leave(Session& session, const Json::Value&, Json::Value&) {
                 first ? proto::ev::kOppOut : proto::ev::kMyOutEnd);
     logLine("room end room=" + room->id() + " reason=leave");
   } else if (session.ticket != 0) {
-    matchMaker_.cancel(session);
-    session.ticket = 0;
+    cancelTicket(session);
   }
 }
 

@@ -14,7 +14,11 @@
 #include "services/playd/MatchMaker.h"
 #include "services/playd/Session.h"
 #include "services/playd/SignInLimiter.h"
+#include "services/playd/cluster/InvitationRelay.h"
+#include "services/playd/cluster/MatchQueue.h"
+#include "services/playd/cluster/SessionDirectory.h"
 #include "services/playd/store/Store.h"
+#include "services/protocol/SendRequest.h"
 
 namespace selvo::playd {
 
@@ -41,14 +45,20 @@ struct ServiceSettings {
 // records kept in the store. The network layer hands it each request of a connection
 // and tells it when a connection is gone; it answers through the connections' links.
 // Single-threaded: everything runs on the server's one event loop.
-class PlayService {
+class PlayService : private MatchQueueEvents,
+                    private InvitationRelayEvents,
+                    private SessionDirectoryEvents {
  public:
   using Clock = std::chrono::steady_clock;
 
   PlayService(Store& store, ServiceSettings settings);
-  ~PlayService();
+  ~PlayService() override;
 
   void handle(ClientLink& link, const Json::Value& request, Clock::time_point now);
+  // A room message read without a JSON tree; replies and relays exactly as handle() would.
+  void relay(ClientLink& link, const protocol::SendRequest& request, Clock::time_point now);
+  // Whether the connection has signed in or resumed and holds its session now.
+  bool hasSession(ClientLink& link) const { return linked_.count(&link) != 0; }
   // The connection is gone; its session waits for a resume until the window passes.
   void linkGone(ClientLink& link, Clock::time_point now);
   // Ends sessions past the resume window and match tickets past their time.
@@ -72,6 +82,15 @@ class PlayService {
     return invitations_.addressedTo(accountId);
   }
   Store& store() { return store_; }
+  // A cluster's shared queue then makes the matches; without one, this node alone does.
+  void setMatchQueue(MatchQueue* queue) { queue_ = queue; }
+  MatchQueueEvents& matchQueueEvents() { return *this; }
+  // Invitations then reach players of the other nodes, and theirs reach players here.
+  void setInvitationRelay(InvitationRelay* relay) { relay_ = relay; }
+  InvitationRelayEvents& invitationRelayEvents() { return *this; }
+  // A resume with a token unknown here then asks the other nodes for its session.
+  void setSessionDirectory(SessionDirectory* directory) { directory_ = directory; }
+  SessionDirectoryEvents& sessionDirectoryEvents() { return *this; }
 
  private:
   using Handler = void (PlayService::*)(Session&, const Json::Value&, Json::Value&);
@@ -79,7 +98,10 @@ class PlayService {
   void signIn(ClientLink& link, const Json::Value& request, Json::Value& reply,
               Clock::time_point now);
   // The session to hand the link to once the reply is out, so held events follow it.
-  std::shared_ptr<Session> resume(ClientLink& link, const Json::Value& request, Json::Value& reply);
+  // Deferred: the reply goes out later, once the other nodes have been asked.
+  std::shared_ptr<Session> resume(ClientLink& link, const Json::Value& request, Json::Value& reply,
+                                  bool& deferred);
+  void lookUpElsewhere(ClientLink& link, std::int64_t id, const std::string& token);
   void startSession(ClientLink& link, const Account& account, Json::Value& reply);
 
   void match(Session& session, const Json::Value& request, Json::Value& reply);
@@ -101,6 +123,26 @@ class PlayService {
   void launchBots();
 
   void pairWaiting();
+  // Ends a waiting ticket here and in the shared queue.
+  void cancelTicket(Session& session);
+  std::shared_ptr<Session> sessionWithTicket(std::int64_t ticket) const;
+  void pairLocal(std::int64_t first, std::int64_t second) override;
+  void redirect(std::int64_t ticket, const std::string& address, const std::string& token) override;
+  void claimed(std::int64_t ticket, const Account& claimant, const std::string& tokenHash) override;
+  // The session a redirected player takes up with its transfer token, if one waits for it.
+  std::shared_ptr<Session> takeTransfer(const std::string& token);
+  // A place for a player of another node, kept like a dropped session until it arrives.
+  std::shared_ptr<Session> holdPlace(const Account& newcomer, const std::string& tokenHash);
+  // Sends the player to the node at the address, where the token takes up its place.
+  void sendAway(const std::shared_ptr<Session>& session, const std::string& address,
+                const std::string& token);
+  void invitedElsewhere(const Invitation& invitation) override;
+  const char* answeredElsewhere(std::int64_t invitation, const Account& invitee, bool accept,
+                                const std::string& tokenHash) override;
+  // The answer to a copy of another node's invitation goes there.
+  const char* answerElsewhere(const Invitation& copy, bool accept);
+  bool holdsSession(const std::string& tokenHash) const override;
+  static bool isTransferKey(const std::string& token) { return !token.empty() && token[0] == '='; }
   void openRoom(const std::shared_ptr<Session>& first, const std::shared_ptr<Session>& second);
   std::shared_ptr<Session> sharedSession(const Session& session) const;
   void endSession(const std::shared_ptr<Session>& session, const char* reason);
@@ -112,6 +154,11 @@ class PlayService {
   QueueMatchMaker matchMaker_;
   InvitationBook invitations_;
   BotLauncher* bots_ = nullptr;
+  MatchQueue* queue_ = nullptr;
+  InvitationRelay* relay_ = nullptr;
+  SessionDirectory* directory_ = nullptr;
+  // Resume requests waiting for the other nodes' answer, by connection.
+  std::unordered_multimap<ClientLink*, std::int64_t> lookups_;
   const LinkSigner* pageSigner_ = nullptr;
   unsigned short pagesPort_ = 0;
   // Names given to bots launched but not yet signed in: their sessions never ask for bots.

@@ -9,6 +9,8 @@ namespace selvo::playd {
 
 namespace {
 constexpr int kParticipantIdBytes = 8;
+// Everything of a message event but its text.
+constexpr std::size_t kMessageEnvelopeBytes = 96;
 }  // namespace
 
 // The ids differ in their first letter; the rest only keeps them unguessable.
@@ -26,6 +28,20 @@ int Room::sideOf(const Session& session) const {
 void Room::emit(int side, Json::Value event, bool reliable) {
   event["seq"] = Json::Int64{++sequence_[side]};
   members_[side]->deliver(protocol::encodeFrame(event), reliable);
+}
+
+void Room::emitMessage(int side, std::string_view textJson, bool reliable) {
+  // Keys in the order the JSON writer puts them, so every event reads alike.
+  std::string frame = protocol::beginFrame(textJson.size() + kMessageEnvelopeBytes);
+  frame += "{\"ev\":\"";
+  frame += protocol::ev::kMessage;
+  frame += reliable ? "\",\"reliable\":true,\"seq\":" : "\",\"reliable\":false,\"seq\":";
+  frame += std::to_string(++sequence_[side]);
+  frame += ",\"text\":";
+  frame += textJson;
+  frame += '}';
+  protocol::endFrame(frame);
+  members_[side]->deliver(std::move(frame), reliable);
 }
 
 void Room::emitRecord(int side, const char* name, int about) {

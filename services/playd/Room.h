@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace selvo::playd {
 
@@ -26,6 +27,10 @@ class Room {
 
   // Stamps the side's next sequence number on the event and sends it to that side.
   void emit(int side, Json::Value event, bool reliable);
+  // The "message" event with a room message for that side, its text given as a JSON
+  // string. Written straight into its frame: it is nearly all the traffic, and a JSON
+  // tree for each one was most of its cost.
+  void emitMessage(int side, std::string_view textJson, bool reliable);
   // The three match-start events for each side: its own record, the opponent's, then
   // the opponent's name.
   void announce();

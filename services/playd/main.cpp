@@ -1,7 +1,9 @@
 // selvo-playd: the play-game service for desktop hosts.
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <asio/signal_set.hpp>
 #include <asio/ssl/context.hpp>
 #include <csignal>
@@ -20,6 +22,11 @@
 #include "services/playd/PlayService.h"
 #include "services/playd/ProcessBotLauncher.h"
 #include "services/playd/Server.h"
+#include "services/playd/cluster/NatsConnection.h"
+#include "services/playd/cluster/NatsCredentials.h"
+#include "services/playd/cluster/NatsInvitationRelay.h"
+#include "services/playd/cluster/NatsMatchQueue.h"
+#include "services/playd/cluster/NatsSessionDirectory.h"
 #include "services/playd/store/PgConnectionString.h"
 #include "services/playd/store/PgStore.h"
 #include "services/playd/store/SqliteStore.h"
@@ -43,6 +50,54 @@ bool prepareTls(asio::ssl::context& context, const selvo::playd::Options& option
     std::fprintf(stderr, "selvo-playd: TLS: %s\n", ec.message().c_str());
     return false;
   }
+  return true;
+}
+
+struct Cluster {
+  std::unique_ptr<selvo::playd::NatsConnection> nats;
+  std::unique_ptr<selvo::playd::NatsMatchQueue> queue;
+  std::unique_ptr<selvo::playd::NatsInvitationRelay> invitations;
+  std::unique_ptr<selvo::playd::NatsSessionDirectory> directory;
+};
+
+// Joins the NATS cluster; a cluster that is down now is joined when it comes up.
+bool joinCluster(const selvo::playd::Options& options, unsigned short port, asio::io_context& io,
+                 selvo::playd::PlayService& service, Cluster& cluster) {
+  using namespace selvo::playd;
+  NatsSettings settings;
+  settings.servers = options.natsServers;
+  settings.name = "selvo-playd " + options.node;
+  std::string error;
+  if (!options.natsCredentials.empty() &&
+      !readNatsCredentials(options.natsCredentials, settings, error)) {
+    std::fprintf(stderr, "selvo-playd: %s\n", error.c_str());
+    return false;
+  }
+  cluster.nats = NatsConnection::open(
+      settings, [&io](std::function<void()> work) { asio::post(io, std::move(work)); }, error);
+  if (!cluster.nats) {
+    std::fprintf(stderr, "selvo-playd: %s\n", error.c_str());
+    return false;
+  }
+  ClusterSettings node;
+  node.node = options.node;
+  node.address =
+      options.advertise.empty() ? options.host + ":" + std::to_string(port) : options.advertise;
+  node.matchTimeout = options.matchTimeout;
+  cluster.queue = std::make_unique<NatsMatchQueue>(*cluster.nats, node, service.matchQueueEvents());
+  cluster.invitations = std::make_unique<NatsInvitationRelay>(
+      *cluster.nats, node.node, node.address, service.invitationRelayEvents());
+  cluster.directory = std::make_unique<NatsSessionDirectory>(*cluster.nats, node.address,
+                                                             service.sessionDirectoryEvents());
+  if (!cluster.queue->start() || !cluster.invitations->start() || !cluster.directory->start()) {
+    std::fprintf(stderr, "selvo-playd: cannot subscribe to the cluster's subjects\n");
+    return false;
+  }
+  service.setMatchQueue(cluster.queue.get());
+  service.setInvitationRelay(cluster.invitations.get());
+  service.setSessionDirectory(cluster.directory.get());
+  logLine("cluster node " + options.node + " at " + node.address + " with " +
+          std::to_string(options.natsServers.size()) + " NATS server(s)");
   return true;
 }
 
@@ -76,6 +131,15 @@ std::unique_ptr<selvo::playd::Store> openStore(const selvo::playd::Options& opti
   return store;
 }
 
+// A connection is a descriptor: the default soft limit of 1024 is far below the
+// connection cap, and the hard limit is ours to take.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +168,13 @@ int main(int argc, char** argv) {
   Pages pages(service, signer);
 
   asio::io_context io;
-  Server server(io, service, ConnectionLimits{});
+  ConnectionLimits limits;
+  limits.signInDeadline = options.signInDeadline;
+  AdmissionLimits admission;
+  admission.unsignedPerAddress = options.unsignedPerAddress;
+  admission.total = static_cast<std::size_t>(options.maxConnections);
+  raiseDescriptorLimit();
+  Server server(io, service, limits, admission);
   asio::ssl::context tls(asio::ssl::context::tls_server);
   if (!options.tlsCert.empty()) {
     if (!prepareTls(tls, options)) return kExitFailure;
@@ -125,6 +195,9 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   service.setPages(&signer, pageServer.port());
+  Cluster cluster;
+  if (!options.natsServers.empty() && !joinCluster(options, server.port(), io, service, cluster))
+    return kExitFailure;
   ProcessBotLauncher bots(options.botProgram.empty() ? defaultBotProgram() : options.botProgram,
                           server.port());
   if (options.botAfter.count() > 0) service.setBotLauncher(&bots);

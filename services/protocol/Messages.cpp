@@ -37,6 +37,15 @@ std::optional<std::string> stringField(const Json::Value& object, const char* ke
   return value->asString();
 }
 
+std::optional<std::string_view> stringViewField(const Json::Value& object, const char* key) {
+  const Json::Value* value = member(object, key);
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (value == nullptr || !value->isString() || !value->getString(&begin, &end))
+    return std::nullopt;
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 std::optional<std::int64_t> intField(const Json::Value& object, const char* key) {
   const Json::Value* value = member(object, key);
   if (value == nullptr || !value->isInt64()) return std::nullopt;

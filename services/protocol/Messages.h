@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace selvo::protocol {
 
@@ -38,6 +39,7 @@ constexpr const char* kMatchExpired = "match_expired";
 constexpr const char* kError = "error";
 constexpr const char* kInvited = "invited";
 constexpr const char* kInviteEnded = "invite_ended";
+constexpr const char* kRedirect = "redirect";
 }  // namespace ev
 
 // Error texts of replies and of the "error" event.
@@ -63,6 +65,8 @@ constexpr const char* kAmbiguousName = "ambiguous_name";
 constexpr const char* kNoInvitation = "no_invitation";
 constexpr const char* kBusy = "busy";
 constexpr const char* kNoPages = "no_pages";
+constexpr const char* kClusterUnavailable = "cluster_unavailable";
+constexpr const char* kElsewhere = "elsewhere";
 }  // namespace err
 
 Json::Value makeRequest(const char* name, std::int64_t id);
@@ -72,6 +76,8 @@ Json::Value makeEvent(const char* name, std::int64_t seq);
 // Checked reads of one field of a JSON object: empty when the field is missing or has
 // another type, so a bad request is a value, never an exception.
 std::optional<std::string> stringField(const Json::Value& object, const char* key);
+// The same without a copy: the text stays inside the object and lives as long as it does.
+std::optional<std::string_view> stringViewField(const Json::Value& object, const char* key);
 std::optional<std::int64_t> intField(const Json::Value& object, const char* key);
 std::optional<bool> boolField(const Json::Value& object, const char* key);
 

@@ -77,7 +77,8 @@ void PlayGameBridge::KvPlayGameMessageEnd(const std::string& text) {
     if (const auto code = json::getString(event, kKeyCode)) dispatchLogout(*code);
   } else if (is("onerror")) {
     if (const auto message = json::getString(event, kKeyMessage)) {
-      forEachListener([&message](KvPlayGameListener& l) { l.onError(*message); });
+      const std::string shown = shortErrorText(*message);
+      forEachListener([&shown](KvPlayGameListener& l) { l.onError(shown); });
     }
   } else if (is("gcminviteed")) {
     forEachListener([](KvPlayGameListener& l) { l.onLoginInvited(); });
@@ -92,6 +93,19 @@ void PlayGameBridge::KvPlayGameMessageEnd(const std::string& text) {
       forEachListener([&body](KvPlayGameListener& l) { l.onSetData(*body); });
     }
   }
+}
+
+std::string PlayGameBridge::shortErrorText(const std::string& text) {
+  size_t end = 0;
+  int breaks = 0;
+  for (; end < text.size() && end < kMaxErrorBytes; ++end) {
+    const char c = text[end];
+    if ((c == '|' || c == '\n') && ++breaks == kMaxErrorLines) break;
+  }
+  if (end == text.size()) return text;
+  // Back to the first byte of a UTF-8 sequence, so no character is cut in half.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
 }
 
 void PlayGameBridge::dispatchLogin(const std::string& code) {

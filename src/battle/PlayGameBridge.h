@@ -18,6 +18,10 @@ namespace selvo {
 class PlayGameBridge {
  public:
   static constexpr float kDrainInterval = 0.02f;
+  // An error text from the service ends up in a popup: a longer one tells a player
+  // nothing more, and laying out a megabyte of it would stall the main thread.
+  static constexpr size_t kMaxErrorBytes = 240;
+  static constexpr int kMaxErrorLines = 4;
 
   using ListenerList = std::vector<KvPlayGameListener*>;
 
@@ -36,6 +40,9 @@ class PlayGameBridge {
   void KvPlayGameMessageEnd(const std::string& text);
   // One drain step: dispatches the oldest queued text, then drops every queued copy of it.
   void gameMessageTimer(float dt);
+  // At most kMaxErrorBytes and kMaxErrorLines lines ("|" and line feeds break lines), cut
+  // between characters and then marked with "...".
+  static std::string shortErrorText(const std::string& text);
 
   // The service reports a signed-in player.
   bool signedIn = false;

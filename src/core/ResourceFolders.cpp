@@ -6,14 +6,10 @@ namespace selvo {
 
 namespace {
 
-constexpr Resource kKorean = {{480, 800}, "gfx/game/kor"};
-constexpr Resource kJapanese = {{480, 800}, "gfx/game/ja"};
-constexpr Resource kEnglishArt = {{480, 800}, "gfx/game/en"};
-
-const LanguageResource kKoreanRecord{"Korean", kKorean};
-const LanguageResource kJapaneseRecord{"Japanese", kJapanese};
-const LanguageResource kChineseSimplified{"Chinese simplified", kEnglishArt};
-const LanguageResource kChineseTraditional{"Chinese traditional", kEnglishArt};
+const LanguageResource kKoreanRecord{"Korean", {{480, 800}, "gfx/game/kor"}};
+const LanguageResource kJapaneseRecord{"Japanese", {{480, 800}, "gfx/game/ja"}};
+const LanguageResource kChineseSimplified{"Chinese simplified", {{480, 800}, "gfx/game/zh_cn"}};
+const LanguageResource kChineseTraditional{"Chinese traditional", {{480, 800}, "gfx/game/zh_tw"}};
 const LanguageResource kDefaultRecord{"default", kDefaultLanguageResource};
 
 struct Prefix {
@@ -22,14 +18,21 @@ struct Prefix {
   LanguageResource record;
 };
 
-// Checked in this order after Korean, Japanese and Chinese.
+// Checked in this order after Korean, Japanese and Chinese. Indonesian answers to its
+// current code "id" and to the old "in" that older devices still report.
 const Prefix kOtherLanguages[] = {
-    {"es", 2, {"Spanish", kEnglishArt}},    {"ru", 2, {"Russian", kEnglishArt}},
-    {"pt", 2, {"Portuguese", kEnglishArt}}, {"de", 2, {"German", kEnglishArt}},
-    {"fr", 2, {"French", kEnglishArt}},     {"it", 2, {"Italian", kEnglishArt}},
-    {"th", 2, {"Thai", kEnglishArt}},       {"in", 2, {"Indonesian", kEnglishArt}},
-    {"vi", 2, {"Vietnamese", kEnglishArt}}, {"hi", 2, {"Hindi", kEnglishArt}},
-    {"tr", 2, {"Turkish", kEnglishArt}},
+    {"es", 2, {"Spanish", {{480, 800}, "gfx/game/es"}}},
+    {"ru", 2, {"Russian", {{480, 800}, "gfx/game/ru"}}},
+    {"pt", 2, {"Portuguese", {{480, 800}, "gfx/game/pt"}}},
+    {"de", 2, {"German", {{480, 800}, "gfx/game/de"}}},
+    {"fr", 2, {"French", {{480, 800}, "gfx/game/fr"}}},
+    {"it", 2, {"Italian", {{480, 800}, "gfx/game/it"}}},
+    {"th", 2, {"Thai", {{480, 800}, "gfx/game/th"}}},
+    {"in", 2, {"Indonesian", {{480, 800}, "gfx/game/id"}}},
+    {"id", 2, {"Indonesian", {{480, 800}, "gfx/game/id"}}},
+    {"vi", 2, {"Vietnamese", {{480, 800}, "gfx/game/vi"}}},
+    {"hi", 2, {"Hindi", {{480, 800}, "gfx/game/hi"}}},
+    {"tr", 2, {"Turkish", {{480, 800}, "gfx/game/tr"}}},
 };
 
 const Prefix kTraditionalChinese[] = {
@@ -58,6 +61,13 @@ const LanguageResource& languageResource(const std::string& language) {
   for (const Prefix& p : kOtherLanguages)
     if (startsWith(language, p.text, p.length)) return p.record;
   return kDefaultRecord;
+}
+
+std::vector<std::string> languageFolders(const std::string& language) {
+  std::vector<std::string> folders{languageResource(language).resource.directory};
+  if (folders.front() != kDefaultLanguageResource.directory)
+    folders.emplace_back(kDefaultLanguageResource.directory);
+  return folders;
 }
 
 }  // namespace selvo

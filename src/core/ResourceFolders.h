@@ -1,8 +1,10 @@
 // The resource folders chosen at launch: one by screen height (every tier uses the
-// same 480 x 800 art) and one by device language.
+// same 480 x 800 art) and, by device language, that language's art with the English
+// art behind it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/DesignArea.h"
 #include "engine/base/Geometry.h"
@@ -27,8 +29,12 @@ struct LanguageResource {
   Resource resource;
 };
 
-// The record of a device language ("ko_KR", "zh-hant", ...), compared on its first
-// characters ignoring case; the default record when nothing matches.
+// The record of a device language, whose folder holds its own text-bearing art ("ko_KR", "zh-hant",
+// ...), compared on its first characters ignoring case; the default record when nothing matches.
 const LanguageResource& languageResource(const std::string& deviceLanguage);
+
+// The art folders of a device language in search order: its own, then the English one
+// for any image it lacks; the English folder alone for English and unknown languages.
+std::vector<std::string> languageFolders(const std::string& deviceLanguage);
 
 }  // namespace selvo

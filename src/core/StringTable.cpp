@@ -24,8 +24,8 @@ const LanguageFile kLanguageFiles[] = {
     {"ko", 2, "raw/string_k.xml"},  {"ja", 2, "raw/string_j.xml"},  {"es", 2, "raw/string_es.xml"},
     {"ru", 2, "raw/string_ru.xml"}, {"pt", 2, "raw/string_pt.xml"}, {"de", 2, "raw/string_de.xml"},
     {"fr", 2, "raw/string_fr.xml"}, {"it", 2, "raw/string_it.xml"}, {"th", 2, "raw/string_th.xml"},
-    {"in", 2, "raw/string_in.xml"}, {"vi", 2, "raw/string_vi.xml"}, {"hi", 2, "raw/string_hi.xml"},
-    {"tr", 2, "raw/string_tr.xml"},
+    {"in", 2, "raw/string_in.xml"}, {"id", 2, "raw/string_in.xml"}, {"vi", 2, "raw/string_vi.xml"},
+    {"hi", 2, "raw/string_hi.xml"}, {"tr", 2, "raw/string_tr.xml"},
 };
 
 constexpr const char* kDefaultFile = "raw/string_e.xml";

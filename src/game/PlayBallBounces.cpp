@@ -51,6 +51,7 @@ void PlayScene::onPaddleBodyCollide(b2Body* ball, b2Body* paddle) {
   const float ratio = halfWidth > 0 ? (ball->GetPosition().x - paddle->GetPosition().x) *
                                           kPointsPerMetre / halfWidth
                                     : 0;
+  noteUsefulHit(ball);
   const float d = std::clamp(ratio, -1.0f, 1.0f);
   b2Vec2 direction(kSteerSide * d + kSteerBias, 1 - kSteerLift * std::fabs(d));
   direction.Normalize();

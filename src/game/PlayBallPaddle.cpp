@@ -196,7 +196,17 @@ void PlayScene::setPaddleSize(PADDLEDATA_SIZE size) {
   if (!addPaddleFixture(m_paddleBody, shape.halfWidth * kMetresPerPoint, kPaddleHalfHeightM))
     return;
   if (old) {
-    // Contacts of the old box end without game rules; the new box makes its own.
+    // A ball the old box bounced in this step still gets that bounce's rules; then the
+    // old box's contacts end without rules, and the new box makes its own.
+    for (b2ContactEdge* edge = m_paddleBody->GetContactList(); edge; edge = edge->next) {
+      b2Contact* contact = edge->contact;
+      const bool oldIsA = contact->GetFixtureA() == old;
+      b2Fixture* theirs = oldIsA ? contact->GetFixtureB() : contact->GetFixtureA();
+      if (!contact->IsTouching() || (!oldIsA && contact->GetFixtureB() != old) ||
+          theirs->GetFilterData().categoryBits != kBallFilter.category)
+        continue;
+      applyBounceRules(theirs->GetBody(), m_paddleBody, kPaddleFilter.category);
+    }
     m_world->SetContactListener(nullptr);
     m_paddleBody->DestroyFixture(old);
     m_world->SetContactListener(this);
@@ -255,20 +265,25 @@ void PlayScene::initPaddleData() {
 
 void PlayScene::movePaddlePos(tagCLICK_EVENT_ID id, float x, float y) {
   const engine::Vec2 point(x, y);
-  auto fits = [this](float px, float py) {
-    auto* paddle = recordOf<PADDLEDATA>(m_paddleBody);
-    const float halfWidth = touchHalfWidthM(paddle ? paddle->size : 0);
+  // A finger beyond the paddle's reach puts it at the edge of its reach: a fast swipe
+  // towards a wall ends at the wall.
+  auto* paddleRecord = recordOf<PADDLEDATA>(m_paddleBody);
+  const float halfWidth = touchHalfWidthM(paddleRecord ? paddleRecord->size : 0);
+  const float reach = std::clamp(x * kMetresPerPoint, kFieldLeftM + halfWidth,
+                                 std::max(kFieldLeftM + halfWidth, kFieldRightM - halfWidth)) *
+                      kPointsPerMetre;
+  auto fits = [halfWidth](float px, float py) {
     return insideField(px * kMetresPerPoint, py * kMetresPerPoint, halfWidth, kPaddleHalfHeightM);
   };
   switch (id) {
     case CLICK_EVENT_BEGAN:
       m_touchBegan = point;
-      if (fits(x, y)) setPaddlePos(x, y);
+      if (fits(reach, y)) setPaddlePos(reach, y);
       break;
     case CLICK_EVENT_MOVED:
       m_touchMoved = point;
-      if (fits(x, y)) {
-        setPaddlePos(x, y);
+      if (fits(reach, y)) {
+        setPaddlePos(reach, y);
         m_touchBegan = m_touchMoved;
       }
       break;

@@ -74,6 +74,14 @@ void openOkPopup(PlayScene& scene, const std::string& text, SEL_CallFunc onOk) {
                     onOk);
 }
 
+// The room reports as often as it likes: its reports share the one error popup, whose
+// OK leaves the battle.
+void openQuitErrorPopup(PlayScene& scene, const std::string& text) {
+  PopLayer::showError(scene, text, [&scene, &text] {
+    openOkPopup(scene, text, callfunc_selector(PlayScene::OnClick_Quit_End));
+  });
+}
+
 }  // namespace
 
 void PlayScene::sendRoomCommand(const char* command) {
@@ -196,12 +204,11 @@ void PlayScene::onSetData(std::string text) {
     if (!game.inProgress || m_myLeaveDone || m_oppLeft)
       host::toast(withLineBreaks(message).c_str());
     else
-      openOkPopup(*this, message, callfunc_selector(PlayScene::OnClick_Quit_End));
+      openQuitErrorPopup(*this, message);
   } else if (kvutils::iequals(event, "oppout")) {
     m_oppLeft = true;
     stopGame();
-    openOkPopup(*this, manager().getstringDataStr("oppout"),
-                callfunc_selector(PlayScene::OnClick_Quit_End));
+    openQuitErrorPopup(*this, manager().getstringDataStr("oppout"));
     if (!game.inProgress) return;
     showEffectLayer(kEffectBattleResult, 0);
     countBattleOutcome(true);
@@ -219,8 +226,10 @@ void PlayScene::onSetData(std::string text) {
 }
 
 void PlayScene::onError(std::string message) {
-  openOkPopup(*this, manager().getstringDataStr("playgameerror") + "|[" + message + "]",
-              callfunc_selector(PlayScene::onErrorEndClicked));
+  const std::string text = manager().getstringDataStr("playgameerror") + "|[" + message + "]";
+  PopLayer::showError(*this, text, [this, &text] {
+    openOkPopup(*this, text, callfunc_selector(PlayScene::onErrorEndClicked));
+  });
 }
 
 void PlayScene::onErrorEndClicked() {

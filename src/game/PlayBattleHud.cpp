@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/NumberText.h"
 #include "game/PlayScene.h"
 #include "ui/TiledSprite.h"
 
@@ -31,6 +32,9 @@ constexpr float kMarkScale = 0.75f;
 constexpr float kCountGap = 22;
 // Marks in count-label order: my wins, the opponent's wins, my losses, the opponent's.
 constexpr float kMarkX[4] = {40, 275, 140, 340};
+// Where each count must end: before the next mark, or the end of its player's strip. A
+// count that would run past it is shrunk to fit.
+constexpr float kCountRight[4] = {118, 318, 229, 389};
 constexpr const char* kMarkImage[4] = {"game/ui_win.png", "game/ui_win.png", "game/ui_lose.png",
                                        "game/ui_lose.png"};
 
@@ -89,6 +93,15 @@ void addFlag(engine::Node* plate, engine::Node* field, const std::string& countr
 }
 
 }  // namespace
+
+void PlayScene::batttle_winlose_reset() {
+  const PlayerGameInfo* me = m_gameData->myInfo;
+  const PlayerGameInfo* opponent = m_gameData->oppInfo;
+  if (!me || !opponent) return;
+  const int counts[4] = {me->win, opponent->win, me->lose, opponent->lose};
+  for (int i = 0; i < 4; ++i)
+    showNumber(m_countLabels[i], counts[i], kCountRight[i] - (kMarkX[i] + kCountGap));
+}
 
 void PlayScene::buildBattleHud() {
   if (!m_hudPlate || !m_backgroundLayer) return;

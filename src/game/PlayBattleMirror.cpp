@@ -8,11 +8,9 @@
 #include <string>
 
 #include "battle/GameData.h"
-#include "battle/PlayerGameInfo.h"
 #include "core/util/JsonAccess.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animate.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
@@ -217,15 +215,6 @@ void PlayScene::syncBodyPos_OppBuffer() {
 
 void PlayScene::hideWaitingLayer(float) {
   if (m_waitingLayer) m_waitingLayer->setVisible(false);
-}
-
-void PlayScene::batttle_winlose_reset() {
-  const PlayerGameInfo* me = m_gameData->myInfo;
-  const PlayerGameInfo* opponent = m_gameData->oppInfo;
-  if (!me || !opponent) return;
-  const int counts[4] = {me->win, opponent->win, me->lose, opponent->lose};
-  for (int i = 0; i < 4; ++i)
-    if (m_countLabels[i]) m_countLabels[i]->setString(std::to_string(counts[i]));
 }
 
 }  // namespace selvo

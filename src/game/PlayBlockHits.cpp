@@ -48,10 +48,16 @@ bool isBallFire(const b2Body* ball) {
 }  // namespace
 
 void PlayScene::onBlockBodyCollide(b2Body* ball, b2Body* block) {
+  hitBlock(ball, block, isBallFire(ball));
+}
+
+void PlayScene::hitBlock(b2Body* ball, b2Body* block, bool fire) {
   BLOCKDATA* record = recordOf<BLOCKDATA>(block);
   if (!record) return;
+  noteUsefulHit(ball);
+  m_sinceBlockHit = 0;
   const int before = record->hitPoints;
-  if (isBallFire(ball)) {
+  if (fire) {
     record->hitPoints = 0;
     playSound("POWERBALL");
   } else {
@@ -85,6 +91,7 @@ void PlayScene::onBulletBodyCollide(b2Body* bullet, b2Body* block, bool hit) {
   if (!hit) return;
   BLOCKDATA* record = recordOf<BLOCKDATA>(block);
   if (!record) return;
+  m_sinceBlockHit = 0;
   const int before = record->hitPoints;
   record->hitPoints -= 1;
   playHitSound(*record, before);

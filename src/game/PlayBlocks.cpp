@@ -5,13 +5,13 @@
 
 #include "battle/GameData.h"
 #include "core/util/kvutils.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/BlockSprites.h"
 #include "game/FieldBodies.h"
 #include "game/PlayScene.h"
 #include "game/StageData.h"
+#include "game/StageFile.h"
 #include "game/StageFormat.h"
 
 namespace selvo {
@@ -63,24 +63,6 @@ std::string layoutRecord(int index) {
   return "0|" + std::to_string(count) + "|" + triples;
 }
 
-// Record k of the stage file, or false when there is none.
-bool stageRecord(const std::string& file, int index, std::string* record) {
-  if (index < 0) return false;
-  std::string text;
-  text.reserve(file.size());
-  for (char c : file)
-    if (c != '"') text += c;
-  std::string::size_type start = 0;
-  for (int k = 0; k < index; ++k) {
-    start = text.find(stagefile::kRecordSeparator, start);
-    if (start == std::string::npos) return false;
-    ++start;
-  }
-  const std::string::size_type end = text.find(stagefile::kRecordSeparator, start);
-  *record = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  return record->find_first_not_of(" \t\r\n") != std::string::npos;
-}
-
 // A cut to a grid index that stays defined for any parsed value; cells far off the grid
 // fail the field test anyway.
 int cellIndex(float value) {
@@ -91,12 +73,9 @@ int cellIndex(float value) {
 }  // namespace
 
 bool PlayScene::loadStageData(int stageIndex) {
-  engine::FileUtils* files = engine::FileUtils::getInstance();
-  const std::string path = files->fullPathForFilename(stagefile::kPath);
-  const std::string file = path.empty() ? std::string() : files->getStringFromFile(path);
   std::string record;
   // A missing file, or an index past its last record, plays the built-in stage.
-  const bool fromFile = !file.empty() && stageRecord(file, stageIndex, &record);
+  const bool fromFile = StageFile::resources().record(stageIndex, &record);
   StageData data;
   data.setData(fromFile ? record : fallbackRecord());
   setBlock(data);
@@ -155,7 +134,11 @@ bool PlayScene::addBlockBox(int code, int hitPoints, int column, int row, float 
   auto record =
       makeBlockRecord(kBlockBreakable, code, hitPoints, column, row, halfWidth, halfHeight);
   record->score = kBlockScore;
-  return attachSprite(body, m_blockList.get(), sprite, std::move(record), fieldLayer());
+  if (!attachSprite(body, m_blockList.get(), sprite, std::move(record), fieldLayer())) return false;
+  // Fire opens every block, also one that appears while it burns.
+  if (isFireOn())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(true);
+  return true;
 }
 
 bool PlayScene::addFixedBlockBox(int code, int hitPoints, int column, int row, float halfWidth,

@@ -96,12 +96,6 @@ void PlayScene::EndContact(b2Contact* contact) {
   if (!ballIsA && categoryOf(fixtureB) != kBallFilter.category) return;
   b2Body* ball = ballIsA ? fixtureA->GetBody() : fixtureB->GetBody();
   b2Body* other = ballIsA ? fixtureB->GetBody() : fixtureA->GetBody();
-  const uint16_t otherCat = categoryOf(ballIsA ? fixtureB : fixtureA);
-
-  b2Body* block = otherCat == kBlockFilter.category ? other : nullptr;
-  b2Body* fixedBlock =
-      otherCat == kFixedBlockFilter.category && other != m_wallBody ? other : nullptr;
-  if (other == m_wallBody) onWallBodyCollide(ball);
   if (other == m_deadLineBody) {
     // A ball may cross the line more than once before the step ends; it is lost once.
     if (contains(*m_ballRemoveList, ball)) return;
@@ -109,6 +103,14 @@ void PlayScene::EndContact(b2Contact* contact) {
     reportBallLost();
     return;
   }
+  applyBounceRules(ball, other, categoryOf(ballIsA ? fixtureB : fixtureA));
+}
+
+void PlayScene::applyBounceRules(b2Body* ball, b2Body* other, uint16_t otherCategory) {
+  b2Body* block = otherCategory == kBlockFilter.category ? other : nullptr;
+  b2Body* fixedBlock =
+      otherCategory == kFixedBlockFilter.category && other != m_wallBody ? other : nullptr;
+  if (other == m_wallBody) onWallBodyCollide(ball);
   b2Body* paddle = other == m_paddleBody ? other : nullptr;
 
   b2Vec2 keep = ball->GetLinearVelocity();
@@ -125,6 +127,7 @@ void PlayScene::EndContact(b2Contact* contact) {
   if (paddle && ball->GetPosition().y >= paddle->GetPosition().y) onPaddleBodyCollide(ball, paddle);
   if (block) onBlockBodyCollide(ball, block);
   if (fixedBlock) onFixedBlockBodyCollide(ball, fixedBlock);
+  followBounce(ball, other, otherCategory);
 }
 
 void PlayScene::StepEnd() {
@@ -149,6 +152,7 @@ void PlayScene::StepEnd() {
   }
   if (m_gameData->toSolidRequest) {
     m_gameData->toSolidRequest = false;
+    burnBlocksUnderBalls();
     for (b2Body* block : *m_blockList)
       for (b2Fixture* f = block->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(false);
   }

@@ -27,7 +27,7 @@ void PlayScene::player_data_refresh() {
   if (m_gamemode == GameData::kModeStage) {
     const int score = m_gameData->stageScore;
     const int total = m_gameData->totalBlockValue;
-    if (m_scoreLabel) m_scoreLabel->setString(formatNumber(score));
+    showNumber(m_scoreLabel, score, kHudNumberWidth);
     if (score == 0) {
       for (TiledSprite* star : m_gaugeStars)
         if (star) star->setTileIndex(0);
@@ -50,9 +50,8 @@ void PlayScene::player_data_refresh() {
     showNode(m_lifeIcons[2], lives >= 4);
   } else if (m_gamemode == GameData::kModeSurvival) {
     const SaveData* save = AppManager::sharedAppManager()->saveData;
-    if (m_bestLabel)
-      m_bestLabel->setString(formatNumber(save ? save->getSingleSurvivalPoint() : 0));
-    if (m_scoreLabel) m_scoreLabel->setString(formatNumber(m_gameData->survivalScore));
+    showNumber(m_bestLabel, save ? save->getSingleSurvivalPoint() : 0, kHudNumberWidth);
+    showNumber(m_scoreLabel, m_gameData->survivalScore, kHudNumberWidth);
     showNode(m_lifeIcons[0], lives >= 2);
   }
 }

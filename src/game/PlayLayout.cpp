@@ -1,9 +1,11 @@
 // The play screen's layers, HUD, banners and panels, and the result variants shown by
 // showEffectLayer.
+#include <algorithm>
 #include <string>
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
+#include "core/util/kvutils.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -58,11 +60,13 @@ constexpr engine::Vec2 kMenuButton(120, 146);
 constexpr engine::Vec2 kRetryButton(360, 146);
 constexpr engine::Vec2 kResultCaption(167, 342);
 constexpr engine::Vec2 kResultNumber(230, 342);
+// Survival: the score on the upper row, the best below it with the NEW marker in front.
+constexpr engine::Vec2 kSurvivalBestCaption(167, 300);
+constexpr engine::Vec2 kSurvivalBest(230, 300);
+constexpr engine::Vec2 kNewMarker(58, 300);
 constexpr float kStarSlotX[3] = {140, 240, 340};
 constexpr float kStarSlotY = 275;
 constexpr engine::Vec2 kStarInSlot(40, 38);
-constexpr engine::Vec2 kNewMarker(167, 300);
-constexpr engine::Vec2 kSurvivalScore(230, 300);
 
 constexpr float kContinueWidth = 400;
 constexpr float kContinueHeight = 473;
@@ -72,6 +76,11 @@ constexpr float kCloseInset = 26;
 constexpr float kContinueTextY = 410;
 constexpr float kContinueHeartY = 270;
 constexpr float kContinueOkY = 90;
+constexpr float kContinueGivesY = 165;
+constexpr float kContinueGivesFontSize = 20;
+constexpr float kContinueGivesWidth = 360;
+// Dark brown on the board's cream, like the board's printed captions.
+constexpr engine::Color4B kContinueGivesColor(110, 72, 40, 255);
 const engine::Rect kPopupCapInsets(21, 21, 6, 6);
 
 // Animations, seconds: the start banner drops in, pulses three times and leaves; the
@@ -137,7 +146,8 @@ void PlayScene::buildBackground() {
   m_resultLayer = engine::LayerColor::create(kDimmed);
   m_stageGroup = engine::Layer::create();
   m_survivalGroup = engine::Layer::create();
-  m_continueLayer = engine::Layer::create();
+  // The field stays visible behind the continue offer, dimmed like behind the results.
+  m_continueLayer = engine::LayerColor::create(kDimmed);
   for (engine::Node* layer : std::initializer_list<engine::Node*>{
            m_backgroundLayer, m_buttonLayer, m_objectLayer, m_ballLayer, m_startLayer,
            m_waitingLayer, m_resultLayer, m_continueLayer})
@@ -163,10 +173,8 @@ void PlayScene::buildHud() {
   if (m_gamemode == GameData::kModeStage) {
     addSprite(plate, "game/subtitle_stage.png", kModeTitle);
     m_stageNumberLabel =
-        engine::Label::createWithBMFont("fonts/num1.fnt", formatNumber(m_stageIdx + 1));
-    m_stageNumberLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
-    m_stageNumberLabel->setPosition(kStageNumber);
-    plate->addChild(m_stageNumberLabel);
+        addNumberLabel(plate, "fonts/num1.fnt", kStageNumber, engine::Vec2(0, 0.5f));
+    showNumber(m_stageNumberLabel, m_stageIdx + 1, kHudStageNumberWidth);
     for (int i = 0; i < 3; ++i) {
       m_lifeIcons[i] =
           addSprite(plate, "game/paddle_n_s03.png", engine::Vec2(kLifeIconX[i], kLifeIconY));
@@ -237,15 +245,16 @@ void PlayScene::buildResultPanel() {
     m_resultStars[i]->setVisible(false);
   }
 
-  addSprite(m_survivalGroup, "game/best.png", kResultCaption);
-  m_resultBestLabel =
+  addSprite(m_survivalGroup, "game/score.png", kResultCaption);
+  m_resultSurvivalScoreLabel =
       addNumberLabel(m_survivalGroup, "fonts/num3.fnt", kResultNumber, engine::Vec2(0, 0.5f));
+  m_resultSurvivalScoreLabel->setColor(kScoreYellow);
+  addSprite(m_survivalGroup, "game/best.png", kSurvivalBestCaption);
+  m_resultBestLabel =
+      addNumberLabel(m_survivalGroup, "fonts/num3.fnt", kSurvivalBest, engine::Vec2(0, 0.5f));
   m_resultBestLabel->setColor(kBestRed);
   m_newMarker = addSprite(m_survivalGroup, "game/new.png", kNewMarker);
   m_newMarker->setVisible(false);
-  m_resultSurvivalScoreLabel =
-      addNumberLabel(m_survivalGroup, "fonts/num3.fnt", kSurvivalScore, engine::Vec2(0, 0.5f));
-  m_resultSurvivalScoreLabel->setColor(kScoreYellow);
 }
 
 void PlayScene::buildContinuePanel() {
@@ -261,6 +270,16 @@ void PlayScene::buildContinuePanel() {
   const float middle = kContinueWidth / 2;
   addSprite(board, "game/text_continue.png", engine::Vec2(middle, kContinueTextY));
   addSprite(board, "game/hart.png", engine::Vec2(middle, kContinueHeartY));
+  std::string gives = AppManager::sharedAppManager()->getstringDataStr("continuegives");
+  kvutils::ReplaceString(gives, "|", "\n");
+  if (engine::Label* label = engine::Label::createWithSystemFont(
+          gives, "", kContinueGivesFontSize, engine::Size(kContinueGivesWidth, 0),
+          engine::TextHAlignment::CENTER)) {
+    label->setName("continueGives");
+    label->setTextColor(kContinueGivesColor);
+    label->setPosition(middle, kContinueGivesY);
+    board->addChild(label);
+  }
   addButton(board, "common/ok.png", engine::Vec2(middle, kContinueOkY), this,
             click_selector(PlayScene::OnClick_gameover_continue_yes));
 }
@@ -319,8 +338,9 @@ void PlayScene::showEffectLayer(int kind, int arg) {
       if (m_gamemode == GameData::kModeSurvival) {
         const int best = manager->saveData ? manager->saveData->getSingleSurvivalPoint() : 0;
         const int score = m_gameData->survivalScore;
-        m_resultBestLabel->setString(formatNumber(best));
-        m_resultSurvivalScoreLabel->setString(formatNumber(score));
+        // The best as it stands with this game counted, whether or not it is saved yet.
+        showNumber(m_resultBestLabel, std::max(best, score), kResultNumberWidth);
+        showNumber(m_resultSurvivalScoreLabel, score, kResultNumberWidth);
         if (score > best) {
           m_newMarker->setVisible(true);
           m_newMarker->runAction(engine::Blink::create(kNewMarkerBlinkSeconds, kNewMarkerBlinks));
@@ -330,7 +350,7 @@ void PlayScene::showEffectLayer(int kind, int arg) {
     case kEffectStageClear:
       titleFrame = kTitleClear;
       if (m_gamemode == GameData::kModeStage) {
-        m_resultScoreLabel->setString(formatNumber(m_gameData->stageScore));
+        showNumber(m_resultScoreLabel, m_gameData->stageScore, kResultNumberWidth);
         for (int i = 0; i < 3; ++i) {
           engine::Sprite* star = m_resultStars[i];
           star->stopAllActions();

@@ -4,6 +4,8 @@
 // says which kind it is, so PlayScene::recordOf can check what it hands out.
 #pragma once
 
+#include "game/PlayTuning.h"
+
 namespace engine {
 class Animation;
 }
@@ -46,6 +48,21 @@ struct BALLDATA : BodyRecord {
   float launchVelocityY = 0;
   float launchSpeed = 0;
   float offsetOnPaddle = 0;  // (ball x - paddle x) / (paddle width / 2)
+
+  // The loop detector's memory (PlayBallCourse.cpp): seconds in flight since the ball
+  // last touched a breakable block or the paddle, and the bounces made since then
+  // (points, and the direction the ball left in), oldest overwritten first.
+  struct Bounce {
+    float x = 0;
+    float y = 0;
+    float dx = 0;
+    float dy = 0;
+  };
+  float sinceUsefulHit = 0;
+  Bounce bounces[kLoopBounceMemory];
+  int bounceCount = 0;
+  // Loops steered out of since the last useful hit: each blind turn is wider.
+  int loopTurns = 0;
 };
 
 struct PADDLEDATA : BodyRecord {

@@ -7,7 +7,9 @@
 // Every tuning value is in PlayTuning.h. The class is split by concern over several files:
 // PlayScene.cpp (life of the scene), PlayWorld.cpp (world and fixed step), PlayBodies.cpp
 // (sprites and records hung on bodies and destroyed with them), PlayBallPaddle.cpp,
-// PlayBallBounces.cpp (the ball off the paddle, walls and fixed blocks), PlayBlocks.cpp,
+// PlayBallBounces.cpp (the ball off the paddle, walls and fixed blocks), PlayBallCourse.cpp
+// (the ball kept in play: speed bounds, no flat flight, loops, the last blocks, balls left
+// inside blocks), PlayBlocks.cpp,
 // PlayBlockHits.cpp (hits, breaks and scores), PlayContacts.cpp (what a touch means, and
 // the removals after a step), PlayItems.cpp, PlayItemDrops.cpp (which item a block drops),
 // PlayPowerUps.cpp, PlayStateMachine.cpp, StageStars.cpp (when a stage earns its stars),
@@ -135,6 +137,23 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   // The highest ball speed of the current mode and stage, m/s.
   float ballSpeedCap() const;
 
+  // ---- the ball's course (PlayBallCourse.cpp)
+  // After every world step: each flying ball is kept within the speed floor and cap and
+  // off the flat, put back out of a solid block it was left inside, and timed since its
+  // last useful hit.
+  void keepBallsInPlay();
+  // The rules of a ball leaving other (a wall, a block, a fixed block or the paddle):
+  // the speed, the paddle's steering, the block hit, then the course rules.
+  void applyBounceRules(b2Body* ball, b2Body* other, uint16_t otherCategory);
+  // The ball touched a breakable block or the paddle: it is in ordinary play again.
+  void noteUsefulHit(b2Body* ball);
+  // Fire has ended: a block a ball is inside burns with it rather than closing around it.
+  void burnBlocksUnderBalls();
+  // The survival wall came down by metres: a flying ball it came down onto goes down with it.
+  void pushBallsAheadOfWall(float metres);
+  // Whether a ball is a fire ball now: new blocks are then made open to it.
+  bool isFireOn() const;
+
   // ---- stage data and blocks (PlayBlocks.cpp)
   // Builds stage stageIndex of the stage file (or the built-in stage): true when from the file.
   bool loadStageData(int stageIndex);
@@ -156,6 +175,8 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   void PreSolve(b2Contact*, const b2Manifold*) override {}
   void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
   void onBlockBodyCollide(b2Body* ball, b2Body* block);
+  // A ball's hit on a block, as a fire ball's (the block breaks at once) or not.
+  void hitBlock(b2Body* ball, b2Body* block, bool fire);
   void onPaddleBodyCollide(b2Body* ball, b2Body* paddle);
   void onFixedBlockBodyCollide(b2Body* ball, b2Body* fixedBlock);
   void onBulletBodyCollide(b2Body* bullet, b2Body* block, bool hit);
@@ -432,6 +453,26 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   // counted). True when this hit broke it.
   bool finishBlockHit(b2Body* block, BLOCKDATA& record);
 
+  // The course rules of one bounce (PlayBallCourse.cpp): the loop detector on walls and
+  // fixed blocks, the anti-stall lean on walls and the paddle, and the vertical share.
+  void followBounce(b2Body* ball, b2Body* other, uint16_t otherCategory);
+  // Sends a looping ball at the nearest breakable block it can reach, else at the paddle,
+  // else turns it; normal is the face it leaves.
+  void steerOutOfLoop(b2Body* ball, BALLDATA& record, const b2Vec2& normal);
+  // Stage mode's anti-stall: a bounce off normal leans towards the last blocks.
+  void leanTowardsLastBlocks(b2Body* ball, const b2Vec2& normal);
+  // The face of other that ball leaves, pointing towards the ball.
+  b2Vec2 surfaceNormal(const b2Body* ball, const b2Body* other) const;
+  // A direction from ball that leaves normal and reaches a breakable block (the nearest
+  // such first), or, with toPaddle, the paddle; false when none is open.
+  bool findOpenAim(const b2Body* ball, const b2Vec2& normal, bool toPaddle, b2Vec2* aim) const;
+  // A direction from ball that leaves normal for a point on a wall or a fixed block from
+  // which one of the last blocks is open (a bank shot), the least turn from its course
+  // first.
+  bool findBankAim(const b2Body* ball, const b2Vec2& normal, b2Vec2* aim) const;
+  // Puts a ball found deeper than the limit inside a solid block back out of it.
+  void freeFromBlocks(b2Body* ball);
+
   // The play reports of the field's events (PlayBattleMessages.cpp).
   void reportBlockHit(const BLOCKDATA& block, int hitPointsLeft);
   void reportFixedBlockHit(const BLOCKDATA& block);
@@ -485,6 +526,8 @@ class PlayScene : public KvLayer, public b2ContactListener, public KvPlayGameLis
   uint8_t m_debugDraw = 0;
   // Stage mode: seconds of play since a block was last destroyed.
   float m_idleItemTime = 0;
+  // Seconds of flight since any block was hit (the anti-stall's clock).
+  float m_sinceBlockHit = 0;
   // Set once the scene is leaving for another screen.
   bool m_leaving = false;
   // The battle layout index the first player chose.

@@ -25,6 +25,7 @@
 #include "game/PlayScene.h"
 #include "host/HostCalls.h"
 #include "save/SaveData.h"
+#include "ui/TouchSprite.h"
 
 namespace selvo {
 
@@ -345,6 +346,9 @@ void PlayScene::onKeyReleased(engine::KeyCode key, engine::Event* event) {
       declineContinue(false);
     } else if (!m_resultLayer || !m_resultLayer->isVisible()) {
       setPaues(true);
+    } else if (m_menuButton && m_menuButton->isVisible()) {
+      // On a result panel the back key leaves the way its menu button does.
+      OnClick_playerresult_menu(m_menuButton, nullptr, CLICK_EVENT_ENDED, 0, true);
     }
   }
   KvLayer::onKeyReleased(key, event);

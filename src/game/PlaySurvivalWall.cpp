@@ -36,6 +36,7 @@ void PlayScene::addBlockLine(int n) {
   int lowest = kSurvivalLowestStart;
   shiftDown(*m_blockList, shift, rows, &lowest);
   shiftDown(*m_fixedBlockList, shift, rows, &lowest);
+  pushBallsAheadOfWall(shift);
   if (lowest < kSurvivalLowestCentreM) {
     m_gameData->lives -= 1;
     return;

@@ -116,6 +116,40 @@ constexpr float kSteerLift = 0.7f;
 constexpr float kShallowLimit = 0.2f;
 constexpr float kSteepLimit = 0.05f;
 constexpr float kSteepTilt = 0.2f;
+// No ball flies flatter than this share of its speed upwards or downwards: doubling a
+// vertical speed of zero would leave a ball going sideways for ever. A ball with none at
+// all is sent down, towards the paddle.
+constexpr float kMinVerticalShare = 0.08f;
+// Nor, touching a wall or a fixed block, steeper than this share sideways: Box2D stops
+// normal speeds under 1 m/s there and would leave it sliding up and down along it. One
+// with none is sent towards the middle.
+constexpr float kMinSidewaysShare = 0.08f;
+
+// ---- the ball's course: loops, the last blocks, balls left inside blocks
+// A ball that has touched neither a breakable block nor the paddle for kLoopMinSeconds
+// and comes back to a bounce it made before (within kLoopMatchPoints, leaving in a
+// direction within kLoopMatchCos) is looping; so is one that has touched neither for
+// kLoopLongSeconds. The bounce off a wall or a fixed block that shows it is aimed at the
+// nearest breakable block it can reach, else at the paddle, else turned.
+constexpr float kLoopMinSeconds = 2;
+constexpr float kLoopLongSeconds = 6;
+constexpr float kLoopMatchPoints = 12;
+constexpr float kLoopMatchCos = 0.996f;
+constexpr int kLoopBounceMemory = 24;
+// When no aim is open, the outgoing direction is turned by this much, more each time.
+constexpr float kLoopTurnDegrees = 35;
+// Stage mode's anti-stall: with this few breakable blocks left and none hit for a while,
+// a bounce off a wall or the paddle leans towards the nearest remaining block, by an
+// angle that grows the longer the stall lasts.
+constexpr int kStallBlocks = 3;
+constexpr float kStallSeconds = 2;
+constexpr float kStallLeanDegrees = 15;
+constexpr float kStallLeanPerSecond = 15;
+constexpr float kStallLeanMaxDegrees = 80;
+// An aim must leave the surface it bounces off by at least this share of its speed.
+constexpr float kAimLeaveShare = 0.15f;
+// A ball deeper than this inside a solid block after a step is put back out of it.
+constexpr float kInsideBlockPoints = 1;
 
 // ---- blocks (the grid itself is the stage file's, game/StageFormat.h)
 constexpr float kGridLeft = 24;

@@ -154,6 +154,7 @@ void PlayScene::Step(float dt) {
     for (int i = 0; i < steps; ++i) {
       m_world->Step(kStepSeconds, m_settings.velocityIterations, m_settings.positionIterations);
       StepEnd();
+      keepBallsInPlay();
     }
   }
   syncBodyPos(dt);

@@ -148,7 +148,14 @@ void MoreManager::connect_cdn(int platform, const std::string& imageKind, int la
   request.onComplete = [load](const engine::HttpResponse& response) {
     if (MoreManager* manager = existingInstance()) manager->onDocument(load, response);
   };
-  engine::HttpClient::getInstance()->send(std::move(request));
+  fetch(std::move(request));
+}
+
+void MoreManager::fetch(engine::HttpRequest request) {
+  if (m_fetcher)
+    m_fetcher(std::move(request));
+  else
+    engine::HttpClient::getInstance()->send(std::move(request));
 }
 
 void MoreManager::onDocument(uint64_t load, const engine::HttpResponse& response) {
@@ -195,6 +202,7 @@ bool MoreManager::readGames(const Json::Value& list) {
   const char* packageKey = m_platform == kPlatformIos ? kOsIos[0] : kOsAndroid[0];
   std::vector<std::string> seen{lower(m_ownPackage)};
   for (const Json::Value& game : list) {
+    if (m_games.size() >= kMaxGames) break;
     if (!game.isObject()) continue;
     _IconInfo icon;
     icon.package = text(game, packageKey);
@@ -229,14 +237,16 @@ void MoreManager::setEtcProc() {
   m_pendingDownloads = m_downloads.size();
   m_loading = true;
   const uint64_t load = m_load;
-  for (size_t i = 0; i < m_downloads.size(); ++i) {
+  // A fetcher may answer at once, and an answer may end or replace this load.
+  const size_t count = m_downloads.size();
+  for (size_t i = 0; i < count && load == m_load; ++i) {
     engine::HttpRequest request;
     request.url = m_downloads[i].url;
     request.tag = "more-picture";
     request.onComplete = [load, i](const engine::HttpResponse& response) {
       if (MoreManager* manager = existingInstance()) manager->onPicture(load, i, response);
     };
-    engine::HttpClient::getInstance()->send(std::move(request));
+    fetch(std::move(request));
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace Json {
 class Value;
 }
 namespace engine {
+struct HttpRequest;
 struct HttpResponse;
-}
+}  // namespace engine
 
 // One advertised game.
 struct _IconInfo {
@@ -40,6 +42,10 @@ class MoreManager {
   static constexpr int kPlatformIos = 1;
   static constexpr int kLayoutWide = 0;
   static constexpr int kLayoutTall = 1;
+  // The games read from a document, in its order: the screen shows twelve of them and
+  // the rest stand in for pictures that fail, so a document of thousands costs as much
+  // as one of a few dozen.
+  static constexpr size_t kMaxGames = 3 * kIconCount;
   // The folder, inside the writable folder, that holds the downloaded pictures.
   static constexpr const char* kPictureFolder = "more/";
 
@@ -57,6 +63,9 @@ class MoreManager {
                    const std::string& ownPackage, const std::string& address, bool skip);
   // Reads a document's text; the pictures are downloaded afterwards.
   void setMoreJson(const std::string& text);
+  // Where downloads go; the HTTP client unless replaced (tests answer them themselves).
+  using Fetcher = std::function<void(engine::HttpRequest)>;
+  void setFetcher(Fetcher fetcher) { m_fetcher = std::move(fetcher); }
   // Packages separated by "|" (or ","); marks those games as installed.
   void setInstalledPackages(const std::string& packages);
 
@@ -74,6 +83,8 @@ class MoreManager {
   const std::string& getImageExtension() const { return m_imageExtension; }
   const std::vector<_IconInfo>& getGames() const { return m_games; }
   const _MoreEtcImgInfo& getDecoration() const { return m_decoration; }
+  // Pictures of the current load not answered yet.
+  size_t getPendingDownloads() const { return m_pendingDownloads; }
 
  private:
   struct Download {
@@ -93,6 +104,7 @@ class MoreManager {
   void onPicture(uint64_t load, size_t index, const engine::HttpResponse& response);
   void finishPictures();
   void applyInstalled();
+  void fetch(engine::HttpRequest request);
 
   int m_platform = kPlatformAndroid;
   int m_layout = kLayoutWide;
@@ -108,6 +120,7 @@ class MoreManager {
   std::vector<std::string> m_installed;
   std::vector<Download> m_downloads;
   size_t m_pendingDownloads = 0;
+  Fetcher m_fetcher;
   // Which load the answers in flight belong to; a new load or closing drops older ones.
   uint64_t m_load = 0;
 };

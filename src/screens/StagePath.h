@@ -1,6 +1,7 @@
 // The winding path of the stage select: four stage buttons to a row, 140 points between
 // rows, left to right on even rows and back on odd ones, a connector from each stage to
-// the next, numbers on the opened stages and the stars of the cleared ones.
+// the next, every stage's number (greyed on a lock), the stars of the cleared ones and a
+// pulsing frame on the next stage to play.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -35,13 +36,17 @@ int column(int stage);
 engine::Vec2 buttonPosition(int stage);
 // Stars a cleared stage shows: at least one, at most three.
 int shownStars(int storedStars);
-// Content y that brings the row of the highest opened stage into view.
-float initialContentY(int questIndex);
+// The first opened stage not yet cleared; the highest opened one once all are cleared.
+int nextStageToPlay(int questIndex, int clearedIndex);
+// Content y that brings the stage's row into view.
+float initialContentY(int stage);
 
 // The stage's button with its number, lock, stars and connector, added to `container`
 // with the stage index as tag. Null when the button image is missing.
 TouchSprite* addStageButton(engine::Node* container, int stage, const StageState& state,
                             engine::Ref* target, SEL_CLICK handler);
+// Puts the pulsing frame (named "next") around the button.
+void markNextStage(TouchSprite* button);
 
 }  // namespace stagepath
 }  // namespace selvo

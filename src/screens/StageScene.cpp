@@ -5,13 +5,13 @@
 
 #include "battle/GameData.h"
 #include "core/AppManager.h"
-#include "core/util/kvutils.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Transition.h"
+#include "game/NumberText.h"
 #include "game/PlayEntry.h"
 #include "host/HostCalls.h"
 #include "save/SaveData.h"
@@ -25,6 +25,10 @@ namespace selvo {
 namespace {
 
 constexpr float kScoreFontSize = 20;
+// The score zone's caption on the left and the total on the right, never touching.
+constexpr float kScoreLeft = 5;
+constexpr float kScoreRight = 275;
+constexpr float kScoreGap = 8;
 // How far a button and its connector reach below and above its centre.
 constexpr float kButtonReachDown = 50;
 constexpr float kButtonReachUp = 94;
@@ -102,9 +106,7 @@ void StageScene::buildLayout() {
     m_scrollView->addChild(container);
     buildPath(container);
 
-    const SaveData* save = AppManager::sharedAppManager()->saveData;
-    const int quest = save ? save->getQuestIndex() : 0;
-    m_scrollView->setInnerContainerPosition({0, stagepath::initialContentY(quest)});
+    m_scrollView->setInnerContainerPosition({0, stagepath::initialContentY(nextStage())});
     m_scrollView->addEventListener([this](engine::Ref*, engine::ui::ScrollView::EventType type) {
       if (type == engine::ui::ScrollView::EventType::CONTAINER_MOVED) showButtonsInView();
     });
@@ -137,14 +139,22 @@ void StageScene::buildPath(engine::Node* container) {
                                                         click_selector(StageScene::onClick_Stage)))
       m_stageButtons.push_back(button);
   }
+  const size_t next = static_cast<size_t>(nextStage());
+  if (next < m_stageButtons.size()) stagepath::markNextStage(m_stageButtons[next]);
+}
+
+int StageScene::nextStage() const {
+  const SaveData* save = AppManager::sharedAppManager()->saveData;
+  return save ? stagepath::nextStageToPlay(save->getQuestIndex(), save->getClearQuestIndex()) : 0;
 }
 
 void StageScene::buildScoreZone(engine::Node* zone) {
   const SaveData* save = AppManager::sharedAppManager()->saveData;
-  char score[kvutils::kClarifyNumberSize];
-  kvutils::clarify_number(save ? save->getSingleStageScoreTotalPoint() : 0, score);
-  addScoreText(zone, "Total Score", 0, 5);
-  addScoreText(zone, score, 1, 275);
+  engine::Label* caption = addScoreText(zone, "Total Score", 0, kScoreLeft);
+  engine::Label* total = addScoreText(zone, "", 1, kScoreRight);
+  const float captionRight = caption ? caption->getBoundingBox().getMaxX() : kScoreLeft;
+  showNumber(total, save ? save->getSingleStageScoreTotalPoint() : 0,
+             kScoreRight - captionRight - kScoreGap);
 }
 
 void StageScene::showButtonsInView() {

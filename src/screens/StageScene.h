@@ -1,7 +1,8 @@
 // The stage select: the 500 stages of the stage mode on a winding path of buttons in a
 // vertical scroll view, locked past the highest opened stage, with the stars of the
-// cleared ones and the total stage score on top. An opened stage starts the play scene
-// in stage mode; the back button and the back key return to the title screen.
+// cleared ones, the next stage to play marked and in view, and the total stage score on top. An
+// opened stage starts the play scene in stage mode; the back button and the back key return to the
+// title screen.
 #pragma once
 
 #include <vector>
@@ -50,6 +51,8 @@ class StageScene : public KvLayer, public KvPlayGameListener {
   void buildLayout();
   void buildPath(engine::Node* container);
   void buildScoreZone(engine::Node* parent);
+  // The stage the map marks and opens on: the first opened one not yet cleared.
+  int nextStage() const;
   // Only the buttons near the view port are drawn and touchable.
   void showButtonsInView();
   bool isInView(const engine::Touch* touch) const;

@@ -16,6 +16,7 @@
 #include "engine/scene/Transition.h"
 #include "game/PlayEntry.h"
 #include "screens/TitleScene.h"
+#include "ui/PopLayer.h"
 
 namespace selvo {
 
@@ -74,8 +75,12 @@ void TitleScene::startMatch(int win, int lose, const std::string& country) {
 
 void TitleScene::refuseNewerProtocol() {
   sendCommand("leavematch");
-  setInputEnabled(true);
-  showPopupWithOk(AppManager::sharedAppManager()->getstringDataStr("gameprotocolversionerror"));
+  const std::string text =
+      AppManager::sharedAppManager()->getstringDataStr("gameprotocolversionerror");
+  PopLayer::showError(*this, text, [this, &text] {
+    setInputEnabled(true);
+    showPopupWithOk(text);
+  });
 }
 
 void TitleScene::onSetData(std::string text) {
@@ -83,10 +88,14 @@ void TitleScene::onSetData(std::string text) {
   Json::Value data;
   if (!readObject(text, data)) return;
   const std::string command = textOf(data, "setdatacom");
-  if (kvutils::iequals(command, "disconroom"))
-    showPopupWithOk(AppManager::sharedAppManager()->getstringDataStr("roomdisconnected"));
-  else if (kvutils::iequals(command, "oppout"))
-    showPopupWithOk(AppManager::sharedAppManager()->getstringDataStr("oppout"));
+  const char* id = kvutils::iequals(command, "disconroom") ? "roomdisconnected"
+                   : kvutils::iequals(command, "oppout")   ? "oppout"
+                                                           : nullptr;
+  if (!id) return;
+  // The room reports as often as it likes: its reports share the one error popup, so a
+  // flood of them is one popup with the latest text.
+  const std::string shown = AppManager::sharedAppManager()->getstringDataStr(id);
+  PopLayer::showError(*this, shown, [this, &shown] { showPopupWithOk(shown); });
 }
 
 }  // namespace selvo

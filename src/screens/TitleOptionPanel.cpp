@@ -16,6 +16,10 @@ namespace {
 
 constexpr float kPanelWidth = 400;
 constexpr float kPanelHeight = 450;
+constexpr float kPanelCentreY = 400;
+// Option rows, from the top one down; without GDPR the panel closes up its last row.
+constexpr float kFirstOptionBelowTop = 100;
+constexpr float kOptionStep = 80;
 constexpr float kCloseInset = 26;
 constexpr float kOptionX = 200;
 constexpr float kVersionFontSize = 18;
@@ -32,28 +36,32 @@ void clickSound() { AppManager::sharedAppManager()->playSoundEffect("BTN_CLICK")
 void TitleScene::buildOptionPanel() {
   m_optionPanel = engine::Scale9Sprite::create("common/popup.png", engine::Rect(21, 21, 6, 6));
   if (!m_optionPanel) return;
-  m_optionPanel->setPreferredSize(engine::Size(kPanelWidth, kPanelHeight));
-  m_optionPanel->setPosition(240, 400);
+  const bool gdpr = GdprManager::getInstance()->isConsentApplies();
+  const float height = gdpr ? kPanelHeight : kPanelHeight - kOptionStep;
+  m_optionPanel->setPreferredSize(engine::Size(kPanelWidth, height));
+  // The top edge stays put, so every option is where it is in the taller panel.
+  m_optionPanel->setPosition(240, kPanelCentreY + (kPanelHeight - height) / 2);
   addChild(m_optionPanel);
 
   if (TouchSprite* close = titlewidgets::addButton(
-          m_optionPanel, "common/popup_close.png", kPanelWidth - kCloseInset,
-          kPanelHeight - kCloseInset, this, click_selector(TitleScene::onClick_OptionExit)))
+          m_optionPanel, "common/popup_close.png", kPanelWidth - kCloseInset, height - kCloseInset,
+          this, click_selector(TitleScene::onClick_OptionExit)))
     close->setAnchorPoint({0, 0});
-  m_soundOn = titlewidgets::addButton(m_optionPanel, "title/pouse_soundon.png", kOptionX, 350, this,
-                                      click_selector(TitleScene::onClick_Sound));
-  m_soundOff = titlewidgets::addButton(m_optionPanel, "title/pouse_soundoff.png", kOptionX, 350,
+  const auto rowY = [height](int row) { return height - kFirstOptionBelowTop - kOptionStep * row; };
+  m_soundOn = titlewidgets::addButton(m_optionPanel, "title/pouse_soundon.png", kOptionX, rowY(0),
+                                      this, click_selector(TitleScene::onClick_Sound));
+  m_soundOff = titlewidgets::addButton(m_optionPanel, "title/pouse_soundoff.png", kOptionX, rowY(0),
                                        this, click_selector(TitleScene::onClick_Sound));
   const bool soundOn = AppManager::sharedAppManager()->getSoundOn();
   if (m_soundOn) m_soundOn->setVisible(soundOn);
   if (m_soundOff) m_soundOff->setVisible(!soundOn);
-  titlewidgets::addButton(m_optionPanel, "title/review.png", kOptionX, 270, this,
+  titlewidgets::addButton(m_optionPanel, "title/review.png", kOptionX, rowY(1), this,
                           click_selector(TitleScene::onClick_GameReview));
-  titlewidgets::addButton(m_optionPanel, "title/facebook.png", kOptionX, 190, this,
+  titlewidgets::addButton(m_optionPanel, "title/facebook.png", kOptionX, rowY(2), this,
                           click_selector(TitleScene::onClick_OptionGoFaceUrl));
-  m_gdprButton = titlewidgets::addButton(m_optionPanel, "gdpr/bt_option_gdpr.webp", kOptionX, 110,
-                                         this, click_selector(TitleScene::onClick_Gdpr));
-  if (m_gdprButton) m_gdprButton->setVisible(GdprManager::getInstance()->isConsentApplies());
+  m_gdprButton = titlewidgets::addButton(m_optionPanel, "gdpr/bt_option_gdpr.webp", kOptionX,
+                                         rowY(3), this, click_selector(TitleScene::onClick_Gdpr));
+  if (m_gdprButton) m_gdprButton->setVisible(gdpr);
 
   m_versionLabel = engine::Label::createWithSystemFont(std::string(kVersionText) + kBuildMark, "",
                                                        kVersionFontSize);

@@ -21,12 +21,24 @@ constexpr uint8_t kItemDisabledOpacity = 128;
 constexpr engine::Color3B kItemDisabledColor{120, 120, 120};
 // Items from index 0 up to this one switch with the sign-in state.
 constexpr int kSignInGatedItems = 5;
+constexpr const char* kItemCaption = "caption";
 
 engine::Node* disabledLook(const char* image) {
   engine::Sprite* sprite = engine::Sprite::create(image);
   sprite->setOpacity(kItemDisabledOpacity);
   sprite->setColor(kItemDisabledColor);
   return sprite;
+}
+
+// A disabled item is dimmed as a whole: its icon by the button's disabled image, its
+// caption here, so that the caption does not look usable on its own.
+void setItemEnabled(TouchSprite* item, bool enabled) {
+  if (!item) return;
+  item->setEnabled(enabled);
+  if (engine::Node* caption = item->getChildByName(kItemCaption)) {
+    caption->setColor(enabled ? engine::Color3B{255, 255, 255} : kItemDisabledColor);
+    caption->setOpacity(enabled ? 255 : kItemDisabledOpacity);
+  }
 }
 
 }  // namespace
@@ -79,7 +91,9 @@ void TitleScene::buildSidePanel() {
     if (i < kSignInGatedItems) button->setDisabledImage(disabledLook(items[i].image));
     if (items[i].text) {
       const engine::Size& size = button->getContentSize();
-      titlewidgets::addImage(button, items[i].text, size.width / 2, size.height / 2);
+      if (engine::Node* caption =
+              titlewidgets::addImage(button, items[i].text, size.width / 2, size.height / 2))
+        caption->setName(kItemCaption);
     }
   }
   m_sidePanel->setOpacity(0);
@@ -89,8 +103,7 @@ void TitleScene::checkGoogleLogin() {
   const bool in = signedIn();
   if (m_sideItems[kSideSignIn]) m_sideItems[kSideSignIn]->setVisible(!in);
   if (m_sideItems[kSideSignOut]) m_sideItems[kSideSignOut]->setVisible(in);
-  for (int i = 0; i < kSignInGatedItems; ++i)
-    if (m_sideItems[i]) m_sideItems[i]->setEnabled(in);
+  for (int i = 0; i < kSignInGatedItems; ++i) setItemEnabled(m_sideItems[i], in);
   if (!isUpLayerExistAndModal()) setInputEnabled(true);
 }
 

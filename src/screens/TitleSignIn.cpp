@@ -6,6 +6,7 @@
 #include "engine/scene/Scheduler.h"
 #include "host/HostCalls.h"
 #include "screens/TitleScene.h"
+#include "ui/PopLayer.h"
 
 namespace selvo {
 
@@ -169,8 +170,11 @@ void TitleScene::onInvited() {
 
 void TitleScene::onError(std::string message) {
   if (!titleActive()) return;
-  setInputEnabled(true);
-  showPopupWithOk("|[" + message + "]");
+  const std::string text = "|[" + message + "]";
+  PopLayer::showError(*this, text, [this, &text] {
+    setInputEnabled(true);
+    showPopupWithOk(text);
+  });
 }
 
 }  // namespace selvo

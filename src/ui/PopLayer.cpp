@@ -33,6 +33,29 @@ void playClick() {
 
 }  // namespace
 
+void PopLayer::showError(KvLayer& owner, const std::string& message,
+                         const std::function<void()>& open) {
+  if (PopLayer* shown = openErrorPopup(owner)) {
+    std::string text = message;
+    std::replace(text.begin(), text.end(), '|', '\n');
+    shown->setMessage(text);
+    return;
+  }
+  const size_t before = owner.getLayerStack().size();
+  open();
+  if (owner.getLayerStack().size() <= before) return;
+  if (auto* popup = dynamic_cast<PopLayer*>(owner.getLayerStack().back()->layer))
+    popup->setTag(kErrorTag);
+}
+
+PopLayer* PopLayer::openErrorPopup(const KvLayer& owner) {
+  for (const _LayerData* entry : owner.getLayerStack()) {
+    auto* popup = dynamic_cast<PopLayer*>(entry->layer);
+    if (popup && popup->getTag() == kErrorTag && !popup->isClosing()) return popup;
+  }
+  return nullptr;
+}
+
 engine::Node* makePopSelectedImage(const char* image, const engine::Color3B& color) {
   engine::Sprite* sprite = engine::Sprite::create(image ? image : "");
   if (!sprite) return nullptr;

@@ -4,6 +4,7 @@
 // parent layer to remove it on the next tick. Pushed with addLayer(popup, true, 0).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/ClickEvent.h"
@@ -37,8 +38,19 @@ class PopLayer : public KvLayer {
   // The row the buttons sit on, from the board's bottom edge.
   static constexpr float kButtonRowY = 65;
 
+  // The tag of an owner's error popup.
+  static constexpr int kErrorTag = 7001;
+
   static PopLayer* create();
   bool init() override;
+
+  // At most one error popup per owner: while one is open, a newer error only replaces its
+  // message ("|" breaks lines), so a flood of errors costs one popup and one press, and
+  // the player reads the latest. Otherwise open runs and must add the popup to owner.
+  static void showError(KvLayer& owner, const std::string& message,
+                        const std::function<void()>& open);
+  // The owner's error popup that is not closing; null when none.
+  static PopLayer* openErrorPopup(const KvLayer& owner);
 
   void setPopSize(float width, float height);
   float getPopWidth() const { return m_width; }

@@ -149,10 +149,12 @@ TEST(BattleSimTest, AnOpponentThatVanishesLeavesTheOtherTheWinner) {
 }
 
 TEST(BattleSimTest, AnOpponentThatVanishesSilentlyEndsInThePingQuestion) {
-  constexpr double kVanish = 30;
+  // Early in play, so that the game is still running when the question comes: the bot
+  // clears this layout in about 48 s.
+  constexpr double kVanish = 10;
   // Pings go every 5 s; the question comes at the fifth unanswered one.
   constexpr double kQuestionWithin = 25;
-  const SimRun run = battle({"--seconds", "900", "--vanish", "30", "--silent-vanish"});
+  const SimRun run = battle({"--seconds", "900", "--vanish", "10", "--silent-vanish"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const Json::Value& survivor = side(run, 0);
   EXPECT_TRUE(survivor["pingQuestion"].asBool()) << run.output;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -204,7 +205,11 @@ const char* const kOtherFiles[] = {
     "raw/SoundEffects.plist", "raw/stage_all.dat",    "raw/agree_k.xml",
 };
 
-const char* const kLanguageFolders[] = {"gfx/game/en", "gfx/game/kor", "gfx/game/ja"};
+const char* const kLanguageFolders[] = {
+    "gfx/game/en", "gfx/game/kor", "gfx/game/ja", "gfx/game/zh_cn", "gfx/game/zh_tw", "gfx/game/es",
+    "gfx/game/ru", "gfx/game/pt",  "gfx/game/de", "gfx/game/fr",    "gfx/game/it",    "gfx/game/th",
+    "gfx/game/id", "gfx/game/vi",  "gfx/game/hi", "gfx/game/tr"};
+constexpr size_t kLanguageFolderCount = std::size(kLanguageFolders);
 
 // Where the game would find an image: the plain art, or one copy per art language.
 std::vector<std::string> locate(const std::string& name) {
@@ -224,8 +229,8 @@ class AssetsTest : public ::testing::Test {
 
   void expectImage(const std::string& name) {
     const std::vector<std::string> paths = locate(name);
-    ASSERT_TRUE(paths.size() == 1 || paths.size() == 3)
-        << name << ": in the plain art or in all three language folders";
+    ASSERT_TRUE(paths.size() == 1 || paths.size() == kLanguageFolderCount)
+        << name << ": in the plain art or in every language's folder";
     engine::Size first;
     for (const std::string& path : paths) {
       engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/AppManager.h"
 #include "core/ResourceFolders.h"
@@ -32,18 +33,20 @@ TEST(ResourceFoldersTest, LanguagePrefixesChooseTheirRecord) {
       {"KO", "Korean", "gfx/game/kor"},
       {"ko_KR", "Korean", "gfx/game/kor"},
       {"ja_JP", "Japanese", "gfx/game/ja"},
-      {"zh_TW", "Chinese traditional", "gfx/game/en"},
-      {"zh_HK", "Chinese traditional", "gfx/game/en"},
-      {"zh-hant", "Chinese traditional", "gfx/game/en"},
-      {"zh-Hant-TW", "Chinese traditional", "gfx/game/en"},
-      {"zh-hk", "Chinese traditional", "gfx/game/en"},
-      {"zh_CN", "Chinese simplified", "gfx/game/en"},
-      {"zh-hans", "Chinese simplified", "gfx/game/en"},
-      {"zh", "Chinese simplified", "gfx/game/en"},
-      {"es_ES", "Spanish", "gfx/game/en"},
-      {"in_ID", "Indonesian", "gfx/game/en"},
-      {"tr", "Turkish", "gfx/game/en"},
-      {"TH", "Thai", "gfx/game/en"},
+      {"zh_TW", "Chinese traditional", "gfx/game/zh_tw"},
+      {"zh_HK", "Chinese traditional", "gfx/game/zh_tw"},
+      {"zh-hant", "Chinese traditional", "gfx/game/zh_tw"},
+      {"zh-Hant-TW", "Chinese traditional", "gfx/game/zh_tw"},
+      {"zh-hk", "Chinese traditional", "gfx/game/zh_tw"},
+      {"zh_CN", "Chinese simplified", "gfx/game/zh_cn"},
+      {"zh-hans", "Chinese simplified", "gfx/game/zh_cn"},
+      {"zh", "Chinese simplified", "gfx/game/zh_cn"},
+      {"es_ES", "Spanish", "gfx/game/es"},
+      {"in_ID", "Indonesian", "gfx/game/id"},
+      {"id_ID", "Indonesian", "gfx/game/id"},
+      {"de_DE", "German", "gfx/game/de"},
+      {"tr", "Turkish", "gfx/game/tr"},
+      {"TH", "Thai", "gfx/game/th"},
       {"pl_PL", "default", "gfx/game/en"},
       {"", "default", "gfx/game/en"},
       {"k", "default", "gfx/game/en"},
@@ -53,6 +56,14 @@ TEST(ResourceFoldersTest, LanguagePrefixesChooseTheirRecord) {
     EXPECT_STREQ(r.name, c.record) << c.language;
     EXPECT_STREQ(r.resource.directory, c.folder) << c.language;
   }
+}
+
+TEST(ResourceFoldersTest, EnglishArtStandsBehindEveryOtherLanguage) {
+  using Folders = std::vector<std::string>;
+  EXPECT_EQ(selvo::languageFolders("de_DE"), (Folders{"gfx/game/de", "gfx/game/en"}));
+  EXPECT_EQ(selvo::languageFolders("ko_KR"), (Folders{"gfx/game/kor", "gfx/game/en"}));
+  EXPECT_EQ(selvo::languageFolders("en_US"), (Folders{"gfx/game/en"}));
+  EXPECT_EQ(selvo::languageFolders(""), (Folders{"gfx/game/en"}));
 }
 
 TEST(ResourceFoldersTest, EveryTierUsesTheSmallArt) {
@@ -101,13 +112,19 @@ TEST(LaunchTest, PlayTargetOpensThePlaySceneDirectly) {
   EXPECT_TRUE(selvo::AppManager::sharedAppManager()->startInfo->hostFlag);
 }
 
-TEST(LaunchTest, KoreanDeviceAddsTheKoreanArtFolder) {
+TEST(LaunchTest, KoreanDeviceAddsTheKoreanArtFolderBeforeTheEnglishOne) {
   HeadlessOptions options;
   options.language = "ko_KR";
   TestApp app(options);
   ASSERT_TRUE(app.launch());
   EXPECT_EQ(countPath("gfx/game/kor"), 1);
-  EXPECT_EQ(countPath("gfx/game/en"), 0);
+  EXPECT_EQ(countPath("gfx/game/en"), 1);
+  const auto& paths = engine::FileUtils::getInstance()->getSearchPaths();
+  const auto at = [&](const char* folder) {
+    return std::find_if(paths.begin(), paths.end(),
+                        [&](const std::string& p) { return p.find(folder) != std::string::npos; });
+  };
+  EXPECT_LT(at("gfx/game/kor"), at("gfx/game/en"));
 }
 
 TEST(LaunchTest, EachLaunchCountsOnePlay) {

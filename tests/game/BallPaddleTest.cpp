@@ -141,35 +141,40 @@ TEST_F(BallPaddleTest, SecondPaddleAndBadBallsAreRefused) {
 struct TouchCase {
   float x, y;
   bool moves;
+  float reachedX;  // where a move puts the paddle
   friend void PrintTo(const TouchCase& c, std::ostream* out) {
     *out << "touch at " << c.x << ", " << c.y << (c.moves ? " moves" : " stays");
   }
 };
 
 // Bounds of the normal paddle: half-width 53 points, half-height 10, field 3..477 x 0..641.
+// A finger above or below the field moves nothing; one beyond the paddle's reach to either
+// side puts it at the edge of its reach (56 or 424).
 class TouchBoundsTest : public BallPaddleTest, public ::testing::WithParamInterface<TouchCase> {};
 
-TEST_P(TouchBoundsTest, PaddleJumpsToTheFingerOnlyWhenItFitsTheField) {
+TEST_P(TouchBoundsTest, PaddleFollowsTheFingerWithinItsReachInsideTheField) {
   const TouchCase c = GetParam();
   play->setPaddlePos(200, 121);
   touchBegin(c.x, c.y);
-  EXPECT_FLOAT_EQ(paddleX(), c.moves ? c.x : 200);
+  EXPECT_FLOAT_EQ(paddleX(), c.moves ? c.reachedX : 200);
   EXPECT_FLOAT_EQ(pointsOf(play->getPaddleBody()).y, 121);
   touchEnd(c.x, c.y);
 
   play->setPaddlePos(200, 121);
   touchBegin(200, 300);
   touchMove(c.x, c.y);
-  EXPECT_FLOAT_EQ(paddleX(), c.moves ? c.x : 200);
+  EXPECT_FLOAT_EQ(paddleX(), c.moves ? c.reachedX : 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, TouchBoundsTest,
-                         ::testing::Values(TouchCase{300, 300, true}, TouchCase{300, 631, true},
-                                           TouchCase{300, 632, false}, TouchCase{300, 700, false},
-                                           TouchCase{300, 10, true}, TouchCase{300, 9, false},
-                                           TouchCase{56, 121, true}, TouchCase{55, 121, false},
-                                           TouchCase{424, 121, true}, TouchCase{425, 121, false},
-                                           TouchCase{470, 300, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TouchBoundsTest,
+    ::testing::Values(TouchCase{300, 300, true, 300}, TouchCase{300, 631, true, 300},
+                      TouchCase{300, 632, false, 0}, TouchCase{300, 700, false, 0},
+                      TouchCase{300, 10, true, 300}, TouchCase{300, 9, false, 0},
+                      TouchCase{56, 121, true, 56}, TouchCase{55, 121, true, 56},
+                      TouchCase{424, 121, true, 424}, TouchCase{425, 121, true, 424},
+                      TouchCase{470, 300, true, 424}, TouchCase{-40, 300, true, 56},
+                      TouchCase{470, 700, false, 0}));
 
 TEST_F(BallPaddleTest, TouchesCountOnlyInPlayWithInputOn) {
   play->getGameData()->gameState = selvo::GAME_ST_START_WAIT;
@@ -465,9 +470,9 @@ TEST_F(BallPaddleTest, SecondSizeItemRestartsTheEightSeconds) {
 TEST_F(BallPaddleTest, BigPaddleWidensTheTouchBounds) {
   play->setPaddleSize(selvo::PADDLEDATA_SIZE_BIG);
   touchBegin(60, 121);
-  EXPECT_FLOAT_EQ(paddleX(), 240);
-  touchBegin(70, 121);
-  EXPECT_FLOAT_EQ(paddleX(), 70);
+  EXPECT_FLOAT_EQ(paddleX(), 70) << "the big paddle reaches 3 + 67 at the left";
+  touchBegin(100, 121);
+  EXPECT_FLOAT_EQ(paddleX(), 100);
 }
 
 TEST_F(BallPaddleTest, HeldBallThatWouldLeaveTheFieldStaysPut) {

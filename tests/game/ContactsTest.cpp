@@ -168,7 +168,11 @@ TEST_F(ContactsTest, ShallowAngleFixOnLeavingAWall) {
   const std::vector<Case> cases = {
       {{10, 0.5f}, {10, 1}},
       {{-10, -1}, {-10, -2}},
-      {{10, 0}, {10, 0}},
+      // No vertical speed to double: it leaves downwards at the least vertical share, or
+      // it would go sideways for ever.
+      {{10, 0},
+       {std::sqrt(1 - selvo::kMinVerticalShare * selvo::kMinVerticalShare),
+        -selvo::kMinVerticalShare}},
       {{10, 3}, {10, 3}},
       {{1e-9f, 1e-9f}, {1, 2}},
       // Straight up and down: tilted towards the middle (the ball is at the middle, so

@@ -21,6 +21,10 @@ namespace {
 constexpr int kStage = 150;
 constexpr int kFrames = 3000;
 constexpr uint64_t kPinnedHash = 13777570243971706800ull;
+constexpr int kCourseStage = 426;
+constexpr uint32_t kCourseSeed = 6;
+constexpr int kCourseFrames = 13920;
+constexpr uint64_t kCoursePinnedHash = 16093786404577247025ull;
 
 class WorldHash {
  public:
@@ -51,6 +55,34 @@ uint64_t hashWorld(const b2World& world) {
   return hash.value();
 }
 
+struct PlayedWorld {
+  uint64_t hash = 0;
+  int destroyed = 0;
+  size_t blocksLeft = 0;
+};
+
+// The world after the bot has played frames of a stage with a seed; a hash of 0 when the
+// scene is gone.
+PlayedWorld playWorld(int stage, uint32_t seed, int frames) {
+  PlayedWorld world;
+  HeadlessOptions options;
+  options.play = {GameData::kModeStage, stage - 1};
+  options.seed = seed;
+  TestApp app(options);
+  if (!app.launch()) return world;
+  Bot bot(app.host());
+  for (int i = 0; i < frames; ++i) {
+    bot.step();
+    app.frames(1);
+  }
+  PlayScene* play = runningPlayScene();
+  if (!play || !play->getWorld()) return world;
+  world.destroyed = play->getGameData()->destroyedCount;
+  world.blocksLeft = play->blockList().size();
+  world.hash = hashWorld(*play->getWorld());
+  return world;
+}
+
 TEST(DeterminismTest, ABotPlayedStageHashesToThePinnedWorld) {
   HeadlessOptions options;
   options.play = {GameData::kModeStage, kStage - 1};
@@ -68,6 +100,19 @@ TEST(DeterminismTest, ABotPlayedStageHashesToThePinnedWorld) {
   EXPECT_GT(play->getGameData()->destroyedCount, 20) << "the bot did not play";
   EXPECT_EQ(hashWorld(*play->getWorld()), kPinnedHash)
       << "world hash after " << kFrames << " frames of stage " << kStage;
+}
+
+// A stage whose last block sits in a slot between fixed blocks: the course rules (the
+// loop detector, the anti-stall lean and its bank shots) steer the ball in these frames.
+TEST(DeterminismTest, TheCourseRulesPlayTheSameTwiceAndHashToThePinnedWorld) {
+  const PlayedWorld first = playWorld(kCourseStage, kCourseSeed, kCourseFrames);
+  const PlayedWorld second = playWorld(kCourseStage, kCourseSeed, kCourseFrames);
+  EXPECT_EQ(first.hash, second.hash) << "two runs with one seed";
+  EXPECT_EQ(first.destroyed, second.destroyed);
+  EXPECT_GT(first.destroyed, 20) << "the bot did not play";
+  EXPECT_GE(first.blocksLeft, 1u) << "the stage must still be in play, its last block stalled";
+  EXPECT_EQ(first.hash, kCoursePinnedHash)
+      << "world hash after " << kCourseFrames << " frames of stage " << kCourseStage;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class PlayGameHostTest : public ::testing::Test {
   void makeHost() {
     host_.reset();
     selvo::playclient::PlayGameHostOptions options = options_;
-    options.service = "127.0.0.1:47800";
+    options.service = "127.0.0.1:27800";
     options.credentialPath = credentialPath();
     options.displayName = "Ada";
     host_ = std::make_unique<PlayGameHost>(
@@ -150,7 +150,7 @@ TEST_F(PlayGameHostTest, ARefusedSignInFailsAndKeepsNoCredential) {
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0]["command"], "googlelogin");
   EXPECT_EQ(events_[0]["ret_code"], "1");
-  EXPECT_FALSE(selvo::playclient::CredentialFile(credentialPath()).read("127.0.0.1:47800"));
+  EXPECT_FALSE(selvo::playclient::CredentialFile(credentialPath()).read("127.0.0.1:27800"));
 }
 
 TEST_F(PlayGameHostTest, RequestsBecomeTheirProtocolRequests) {

@@ -33,6 +33,23 @@ bool numberShown(const TouchSprite* button) {
   return number && number->isVisible();
 }
 
+// A locked stage's number shows, greyed and faded.
+bool numberDimmed(const TouchSprite* button) {
+  const engine::Node* number = button->getChildByName("number");
+  return number && number->getOpacity() < 255 && number->getColor().r < 255;
+}
+
+int markedStage(const StageScene* screen) {
+  int marked = -1;
+  const auto& buttons = screen->getStageButtons();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (!buttons[i]->getChildByName("next")) continue;
+    if (marked >= 0) return -2;  // more than one
+    marked = static_cast<int>(i);
+  }
+  return marked;
+}
+
 // Where a stage's button is on the screen.
 engine::Vec2 onScreen(const StageScene* screen, int stage) {
   const TouchSprite* button = screen->getStageButtons().at(stage);
@@ -90,7 +107,11 @@ TEST_F(StageSceneTest, NewPlayerSeesOnlyTheFirstStageOpenAndNoStars) {
   for (int i : {1, 2, 250, 499}) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(buttons[i]->isEnabled());
-    EXPECT_FALSE(numberShown(buttons[i]));
+    EXPECT_TRUE(numberShown(buttons[i]));
+    EXPECT_TRUE(numberDimmed(buttons[i]));
+    const auto* number = dynamic_cast<const engine::Label*>(buttons[i]->getChildByName("number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getString(), std::to_string(i + 1));
     EXPECT_TRUE(buttons[i]->getDisabledImage()->isVisible());
     EXPECT_EQ(starCount(buttons[i]), 0);
   }
@@ -115,7 +136,8 @@ TEST_F(StageSceneTest, ClearedStagesShowOneToThreeStarsAndTheNextStageOpens) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(buttons[i]->isEnabled(), i <= 3);
-    EXPECT_EQ(numberShown(buttons[i]), i <= 3);
+    EXPECT_TRUE(numberShown(buttons[i]));
+    EXPECT_EQ(numberDimmed(buttons[i]), i > 3);
     EXPECT_EQ(starCount(buttons[i]), expectedStars[i]);
   }
   const engine::Node* total = app.findNode([](engine::Node* n) {
@@ -123,6 +145,27 @@ TEST_F(StageSceneTest, ClearedStagesShowOneToThreeStarsAndTheNextStageOpens) {
     return label && label->getString() == "1,234,567";
   });
   EXPECT_NE(total, nullptr);
+}
+
+TEST_F(StageSceneTest, TotalScoreBeyondTwoBillionStaysClearOfItsCaption) {
+  save().setSingleStageScoreTotalPoint(987654321098LL);
+  StageScene* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const auto* total = dynamic_cast<engine::Label*>(app.findNode([](engine::Node* n) {
+    auto* label = dynamic_cast<engine::Label*>(n);
+    return label && label->getString() == "987,654,321,098";
+  }));
+  ASSERT_NE(total, nullptr);
+  const engine::Node* zone = total->getParent();
+  const engine::Rect box = total->getBoundingBox();
+  EXPECT_GT(box.size.width, 0);
+  EXPECT_GE(box.getMinX(), 0);
+  EXPECT_LE(box.getMaxX(), zone->getContentSize().width);
+  for (const engine::Node* other : zone->getChildren()) {
+    if (other != total) {
+      EXPECT_FALSE(box.intersectsRect(other->getBoundingBox()));
+    }
+  }
 }
 
 TEST_F(StageSceneTest, InitialScrollShowsTheHighestOpenedStage) {
@@ -134,6 +177,7 @@ TEST_F(StageSceneTest, InitialScrollShowsTheHighestOpenedStage) {
                         Case{483, -16660}, Case{490, 640 - 17500}, Case{499, 640 - 17500}}) {
     SCOPED_TRACE(c.quest);
     save().setQuestIndex(c.quest);
+    save().setClearQuestIndex(c.quest - 1);
     StageScene* screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_FLOAT_EQ(contentY(screen), c.contentY);
@@ -141,6 +185,31 @@ TEST_F(StageSceneTest, InitialScrollShowsTheHighestOpenedStage) {
     EXPECT_GT(p.y, 50);
     EXPECT_LT(p.y, 640 - 50);
     EXPECT_TRUE(screen->getStageButtons()[c.quest]->isVisible());
+  }
+}
+
+TEST_F(StageSceneTest, TheFirstStageNotClearedIsMarkedAndInView) {
+  struct Case {
+    int quest, cleared, marked;
+  };
+  // A save can open stages past the cleared ones; the mark goes to the first gap.
+  for (const Case& c : {Case{0, -1, 0}, Case{40, 39, 40}, Case{200, 120, 121}, Case{499, 498, 499},
+                        Case{499, 499, 499}, Case{30, 45, 30}}) {
+    SCOPED_TRACE(c.quest * 1000 + c.cleared);
+    save().setQuestIndex(c.quest);
+    save().setClearQuestIndex(c.cleared);
+    StageScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(markedStage(screen), c.marked);
+    const engine::Vec2 p = onScreen(screen, c.marked);
+    EXPECT_GT(p.y, 50);
+    EXPECT_LT(p.y, 640 - 50);
+    EXPECT_TRUE(screen->getStageButtons()[c.marked]->isVisible());
+    // The frame pulses.
+    const engine::Node* frame = screen->getStageButtons()[c.marked]->getChildByName("next");
+    const float before = frame->getScale();
+    app.advance(0.3f);
+    EXPECT_NE(frame->getScale(), before);
   }
 }
 
@@ -191,6 +260,7 @@ TEST_F(StageSceneTest, DragPastTheTapLimitsDoesNotStartAStage) {
     SCOPED_TRACE(c.name);
     selvo::selectPlayTarget({0, 42});
     save().setQuestIndex(100);
+    save().setClearQuestIndex(99);
     StageScene* screen = open();
     ASSERT_NE(screen, nullptr);
     const engine::Vec2 from = onScreen(screen, 100);

@@ -35,16 +35,28 @@ TEST(OutgoingQueueTest, UnreliableFramesGiveWayToABacklogAndReliableOnesOverflow
   }
 }
 
-TEST(OutgoingQueueTest, FramesLeaveInTheOrderTheyCame) {
+TEST(OutgoingQueueTest, WaitingFramesLeaveTogetherInOrderAndLaterOnesWaitForTheNextWrite) {
   OutgoingQueue queue(100, 100);
   for (const char* frame : {"a", "bb", "ccc"}) queue.push(frame, true);
-  std::string order;
-  while (!queue.empty()) {
-    order += queue.front() + ",";
-    queue.pop();
-  }
-  EXPECT_EQ(order, "a,bb,ccc,");
+  EXPECT_EQ(queue.takeWaiting(), "abbccc");
+  EXPECT_FALSE(queue.hasWaiting());
+  queue.push("dd", false);
+  EXPECT_EQ(queue.bytes(), 8u) << "the frames being written still count as backlog";
+  queue.written();
+  EXPECT_EQ(queue.bytes(), 2u);
+  EXPECT_EQ(queue.takeWaiting(), "dd");
+  queue.written();
+  EXPECT_TRUE(queue.empty());
   EXPECT_EQ(queue.bytes(), 0u);
+}
+
+TEST(OutgoingQueueTest, FramesBeingWrittenHoldUnreliableOnesBack) {
+  OutgoingQueue queue(10, 100);
+  queue.push(std::string(11, 'x'), true);
+  queue.takeWaiting();
+  EXPECT_EQ(queue.push("late", false), Push::Dropped);
+  queue.written();
+  EXPECT_EQ(queue.push("late", false), Push::Queued);
 }
 
 }  // namespace

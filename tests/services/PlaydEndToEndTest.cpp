@@ -146,6 +146,60 @@ TEST_F(PlaydEndToEndTest, TwoPlayersAreMatchedTalkInOrderAndLeave) {
   EXPECT_EQ((*afterRoom)["error"].asString(), proto::err::kNotInRoom);
 }
 
+// Many requests in one write, of every shape a client may send them in, some read the
+// short way and some parsed in full: the opponent gets each text exactly, in order, with
+// one sequence number after the other, however the service batches its writes.
+TEST_F(PlaydEndToEndTest, ABurstOfMessagesInOneWriteArrivesWholeAndInOrder) {
+  const Pair room = matchedPair("Alice", "Bob");
+  const std::vector<std::string> texts = {
+      "{\n   \"command\" : \"msg_main_trunend\",\n   \"ti\" : 7\n}\n",
+      "tab\tback\\slash /slash",
+      "\xc3\xa9t\xc3\xa9 \xe2\x9c\x93",
+      std::string("nul\0and\x01"
+                  "control",
+                  15),
+      "",
+  };
+  std::vector<std::string> sent;
+  std::string burst;
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = texts[i % texts.size()] + "#" + std::to_string(i);
+    sent.push_back(text);
+    Json::Value request(Json::objectValue);
+    request["op"] = proto::op::kSend;
+    request["text"] = text;
+    // Unreliable ones too: a backlog this small is never thinned.
+    if (i % 3 != 1) request["reliable"] = i % 3 == 0;
+    if (i % 4 == 1) {
+      // Spaced out, keys in another order, an unknown key: the general parser's work.
+      std::string body = "{ \"text\" : ";
+      selvo::protocol::appendJsonString(body, text);
+      body += " ,\n \"later\" : [1, 2], \"op\" : \"send\" }";
+      burst += proto::encodeFrameBody(body);
+    } else {
+      burst += proto::encodeFrame(request);
+    }
+  }
+  // The last frame comes in two pieces, split inside its header, with a pause between.
+  const std::string last = proto::encodeFrame(sendRequest("last", true));
+  burst += last.substr(0, 2);
+  ASSERT_TRUE(room.first->sendRaw(burst));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(room.first->sendRaw(last.substr(2)));
+  sent.push_back("last");
+
+  std::int64_t expectedSeq = 4;
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    const auto message = room.second->nextEvent();
+    ASSERT_EQ(eventName(message), proto::ev::kMessage) << "message " << i;
+    EXPECT_EQ((*message)["text"].asString(), sent[i]) << "message " << i;
+    EXPECT_EQ((*message)["seq"].asInt64(), expectedSeq++) << "message " << i;
+  }
+  const auto stillThere = room.first->call(sendRequest("after", true));
+  ASSERT_TRUE(stillThere.has_value());
+  EXPECT_TRUE((*stillThere)["ok"].asBool());
+}
+
 TEST_F(PlaydEndToEndTest, NoOneOutsideARoomGetsAMessageIntoIt) {
   const Pair room = matchedPair("Alice", "Bob");
   TestClient& outsider = signedInClient("Mallory");
@@ -208,8 +262,9 @@ TEST_F(PlaydEndToEndTest, AReaderThatFallsTooFarBehindOnReliableFramesIsDisconne
   const Pair room = matchedPair("Alice", "Bob");
   // Far more than the kernel's buffers and the server's reliable backlog together hold,
   // while Bob reads nothing. Once Bob is cut off, what is held for his resume overflows
-  // too, so his session ends and Alice's room with it.
-  constexpr int kMessages = 4000;
+  // too, so his session ends at the service's next tick and Alice's room with it. The
+  // count leaves that tick time to come even when the relay is quick.
+  constexpr int kMessages = 20000;
   const std::string text(proto::kRoomMessageCap, 'x');
   int sent = 0;
   for (; sent < kMessages; ++sent) {

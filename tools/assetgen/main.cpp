@@ -1,5 +1,5 @@
 // assetgen: writes every resource of the game into a folder, the same bytes every run.
-//   assetgen --out DIR [--contact-sheet sheet.png] [--stage-sheet DIR]
+//   assetgen --out DIR [--contact-sheet sheet.png] [--stage-sheet DIR] [--check-text]
 //   assetgen --check-stages FILE   (checks a stage file and exits)
 #include <cstdio>
 #include <fstream>
@@ -27,6 +27,19 @@ int checkStageFile(const std::string& path) {
   return ok ? 0 : 1;
 }
 
+constexpr const char* kUsage =
+    "usage: assetgen --out DIR [--contact-sheet PNG] [--stage-sheet DIR] [--check-text]\n";
+
+// Prints every fault of the art's text and leaves the report beside the resources for
+// the asset tests; the faults fail the run only when checked for.
+bool textIsClean(assetgen::AssetWriter& writer) {
+  assetgen::TextCheck& check = writer.textCheck();
+  check.findUntranslated();
+  for (const std::string& problem : check.problems())
+    std::fprintf(stderr, "assetgen: %s\n", problem.c_str());
+  return writer.file(".text-check", check.report()) && check.problems().empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,10 +47,15 @@ int main(int argc, char** argv) {
   std::string out;
   std::string contactSheet;
   std::string stageSheet;
+  bool checkText = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--check-text") {
+      checkText = true;
+      continue;
+    }
     if (i + 1 >= argc) {
-      std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet PNG] [--stage-sheet DIR]\n");
+      std::fputs(kUsage, stderr);
       return 2;
     }
     const std::string value = argv[++i];
@@ -53,7 +71,7 @@ int main(int argc, char** argv) {
     }
   }
   if (out.empty() && contactSheet.empty() && stageSheet.empty()) {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--contact-sheet PNG] [--stage-sheet DIR]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   // The sheets need the images, so they are generated into a folder in any case.
@@ -63,7 +81,8 @@ int main(int argc, char** argv) {
         assetgen::generateFonts, assetgen::generateParticles, assetgen::generateSounds,
         assetgen::generateStrings, assetgen::generateStages})
     generate(writer);
-  bool ok = writer.ok();
+  bool ok = writer.finish();
+  if (!textIsClean(writer) && checkText) ok = false;
   if (!contactSheet.empty()) ok = assetgen::writeContactSheet(writer.images(), contactSheet) && ok;
   if (!stageSheet.empty()) ok = assetgen::writeStageSheets(stageSheet) && ok;
   // The build waits for this stamp; it is written last, only when everything was.

@@ -87,7 +87,7 @@ void AppDelegate::addResourceFolders(float frameHeight) {
   files->addSearchPath(tier.directory);
   Director::getInstance()->setContentScaleFactor(tier.size.height / kDesignHeight);
   const std::string language = VarList::getInstance()->getSVR_VAR_Language();
-  files->addSearchPath(languageResource(language).resource.directory);
+  for (const std::string& folder : languageFolders(language)) files->addSearchPath(folder);
 }
 
 void AppDelegate::fillScreenRoutes(ScreenRoutes& routes) {

@@ -161,6 +161,8 @@ unsigned char* loadFile(const char* name, const char* mode, unsigned long* len) 
   long size = 0;
   // A folder opens too, and reports a size far beyond anything it holds.
   if (isRegularFile(file) && std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  // Past the cap of every whole-file read it is not a file of ours.
+  if (size > 0 && static_cast<unsigned long>(size) > engine::FileUtils::kMaxReadBytes) size = 0;
   if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
     buffer = new (std::nothrow) unsigned char[static_cast<size_t>(size)];
     const size_t read = buffer ? std::fread(buffer, 1, static_cast<size_t>(size), file) : 0;

@@ -1,5 +1,5 @@
 // The consent screens: the check box of the terms agreement, and the board, texts and
-// buttons of the privacy consent, which is shown in English.
+// buttons of the privacy consent, in the player's language.
 #include <cmath>
 
 #include "tools/assetgen/art/ScreenArt.h"
@@ -82,34 +82,71 @@ void drawBoard(cairo_t* cr, int w, int h) {
   iconShield(cr, 34, kHeaderHeight / 2 + 2, 30);
 }
 
-void drawTitle(cairo_t* cr, int w, int h, const char* text) {
+const Words kPrivacyTitle{"Your Privacy", "개인정보 보호", "プライバシー"};
+const Words kNoticeTitle{"Notice", "알림", "お知らせ"};
+const Words kConsent{
+    "Selvo and its partners use your device's advertising ID and game data to show you ads, "
+    "measure them and improve the game. Tap Agree to allow this. You can withdraw your consent "
+    "at any time in Options.",
+    "Selvo와 파트너는 광고를 보여 주고 측정하며 게임을 개선하기 위해 기기의 광고 ID와 게임 "
+    "데이터를 사용합니다. 허용하려면 동의를 누르세요. 동의는 옵션에서 언제든지 철회할 수 있습니다.",
+    "Selvoとパートナーは、広告の表示と測定、ゲームの改善のために、端末の広告IDとゲームデータを"
+    "使用します。許可する場合は「同意する」をタップしてください。同意はオプションからいつでも"
+    "撤回できます。"};
+const Words kNotice{
+    "If you withdraw your consent, the game will close now. The next time you start it, we "
+    "will ask for your consent again.\nWithdraw your consent?",
+    "동의를 철회하면 게임이 지금 종료됩니다. 다음에 게임을 시작할 때 다시 동의를 요청합니다.\n"
+    "동의를 철회할까요?",
+    "同意を撤回すると、ゲームはすぐに終了します。次回の起動時に、もう一度同意をお願いします。\n"
+    "同意を撤回しますか?"};
+const Words kLearnMore{"Learn more \u203A", "자세히 보기 \u203A", "詳しく見る \u203A"};
+const Words kAgreeAnswer{"Agree", "동의", "同意する"};
+const Words kDisagreeAnswer{"Disagree", "거부", "同意しない"};
+const Words kYesAnswer{"Yes", "예", "はい"};
+const Words kNoAnswer{"No", "아니요", "いいえ"};
+
+// Consent texts start at this size and shrink for the languages that need more room.
+constexpr double kContentTextSize = 16;
+constexpr double kSmallestContentTextSize = 10;
+
+void drawTitle(cairo_t* cr, int w, int h, const char* text, ArtLanguage language) {
   TextStyle style;
   style.size = 28;
   style.outline = 2.5;
-  fittedText(cr, text, w / 2.0, h / 2.0, w - 8, style, ArtLanguage::ENGLISH);
+  fittedText(cr, text, w / 2.0, h / 2.0, w - 8, style, language);
 }
 
-void drawContent(cairo_t* cr, int w, int, const char* text) {
-  wrappedText(cr, text, 4, 6, w - 8, 16, kInk, ArtLanguage::ENGLISH, false, Align::CENTER);
+// Wrapped at the box's width and shrunk until the block fits its height.
+void drawContent(cairo_t* cr, int w, int h, const char* text, ArtLanguage language) {
+  double size = kContentTextSize;
+  while (size > kSmallestContentTextSize &&
+         wrappedTextHeight(cr, text, w - 8, size, language) > h - 8)
+    size -= 0.5;
+  wrappedText(cr, text, 4, 4, w - 8, size, kInk, language, false, Align::CENTER);
 }
 
-void drawLearnMore(cairo_t* cr, int w, int h) {
+void drawLearnMore(cairo_t* cr, int w, int h, ArtLanguage language) {
   TextStyle style;
   style.size = 17;
   style.colour = darker(kPanelEdge, 0.15);
-  const double width = drawText(cr, "Learn more \u203A", w / 2.0, h / 2.0 - 2, style);
+  const std::string text = kLearnMore.in(language);
+  const double natural = textWidth(cr, text, style.size, style.bold, language);
+  if (natural > w - 4) style.size *= (w - 4) / natural;
+  const double width = drawText(cr, text, w / 2.0, h / 2.0 - 2, style, language);
   cairo_rectangle(cr, (w - width) / 2.0, h / 2.0 + 9, width, 1.5);
   cairo_fill(cr);
 }
 
-void answerButton(AssetWriter& out, const char* name, int w, const char* text, const Rgb& base) {
-  out.webpImage(name, w, kAnswerHeight, [=](cairo_t* cr, int cw, int ch) {
-    wideButton(cr, cw, ch, base);
-    TextStyle style;
-    style.size = 26;
-    style.outline = 2.5;
-    fittedText(cr, text, cw / 2.0, (ch - 4) / 2.0, cw - 24, style, ArtLanguage::ENGLISH);
-  });
+void answerButton(AssetWriter& out, const char* name, int w, const Words& text, const Rgb& base) {
+  out.localizedWebpImage(
+      name, w, kAnswerHeight, [&text, base](cairo_t* cr, int cw, int ch, ArtLanguage language) {
+        wideButton(cr, cw, ch, base);
+        TextStyle style;
+        style.size = 26;
+        style.outline = 2.5;
+        fittedText(cr, text.in(language), cw / 2.0, (ch - 4) / 2.0, cw - 24, style, language);
+      });
 }
 
 }  // namespace
@@ -120,32 +157,33 @@ void writeAgreement(AssetWriter& out) {
 }
 
 void writeGdpr(AssetWriter& out) {
-  static constexpr const char* kConsent =
-      "Selvo and its partners use your device's advertising ID and game data to show you ads, "
-      "measure them and improve the game. Tap Agree to allow this. You can withdraw your "
-      "consent at any time in Options.";
-  static constexpr const char* kNotice =
-      "If you withdraw your consent, the game will close now. The next time you start it, we "
-      "will ask for your consent again.\nWithdraw your consent?";
   out.webpImage("gdpr/board.webp", kBoardSize, kBoardSize, drawBoard);
   out.webpImage("gdpr/bt_close.webp", 48, 48, [](cairo_t* cr, int w, int) {
     roundButton(cr, w, kCoral);
     iconCross(cr, w / 2.0, w / 2.0, w * 0.5);
   });
-  out.webpImage("gdpr/title_gdpr.webp", 320, 44,
-                [](cairo_t* cr, int w, int h) { drawTitle(cr, w, h, "Your Privacy"); });
-  out.webpImage("gdpr/title_notice.webp", 320, 44,
-                [](cairo_t* cr, int w, int h) { drawTitle(cr, w, h, "Notice"); });
-  out.webpImage("gdpr/content_gdpr.webp", kContentWidth, kContentHeight,
-                [](cairo_t* cr, int w, int h) { drawContent(cr, w, h, kConsent); });
-  out.webpImage("gdpr/content_notice.webp", kContentWidth, kContentHeight,
-                [](cairo_t* cr, int w, int h) { drawContent(cr, w, h, kNotice); });
-  out.webpImage("gdpr/learnmore.webp", 120, 30, drawLearnMore);
-  answerButton(out, "gdpr/bt_agree_a.webp", 300, "Agree", kMint);
-  answerButton(out, "gdpr/bt_agree_b.webp", kAnswerWidth, "Agree", kMint);
-  answerButton(out, "gdpr/bt_disagree.webp", kAnswerWidth, "Disagree", kCoral);
-  answerButton(out, "gdpr/bt_yes.webp", kAnswerWidth, "Yes", kCoral);
-  answerButton(out, "gdpr/bt_no.webp", kAnswerWidth, "No", kPanelEdge);
+  out.localizedWebpImage("gdpr/title_gdpr.webp", 320, 44,
+                         [](cairo_t* cr, int w, int h, ArtLanguage language) {
+                           drawTitle(cr, w, h, kPrivacyTitle.in(language), language);
+                         });
+  out.localizedWebpImage("gdpr/title_notice.webp", 320, 44,
+                         [](cairo_t* cr, int w, int h, ArtLanguage language) {
+                           drawTitle(cr, w, h, kNoticeTitle.in(language), language);
+                         });
+  out.localizedWebpImage("gdpr/content_gdpr.webp", kContentWidth, kContentHeight,
+                         [](cairo_t* cr, int w, int h, ArtLanguage language) {
+                           drawContent(cr, w, h, kConsent.in(language), language);
+                         });
+  out.localizedWebpImage("gdpr/content_notice.webp", kContentWidth, kContentHeight,
+                         [](cairo_t* cr, int w, int h, ArtLanguage language) {
+                           drawContent(cr, w, h, kNotice.in(language), language);
+                         });
+  out.localizedWebpImage("gdpr/learnmore.webp", 120, 30, drawLearnMore);
+  answerButton(out, "gdpr/bt_agree_a.webp", 300, kAgreeAnswer, kMint);
+  answerButton(out, "gdpr/bt_agree_b.webp", kAnswerWidth, kAgreeAnswer, kMint);
+  answerButton(out, "gdpr/bt_disagree.webp", kAnswerWidth, kDisagreeAnswer, kCoral);
+  answerButton(out, "gdpr/bt_yes.webp", kAnswerWidth, kYesAnswer, kCoral);
+  answerButton(out, "gdpr/bt_no.webp", kAnswerWidth, kNoAnswer, kPanelEdge);
 }
 
 }  // namespace assetgen::screen

@@ -1,5 +1,6 @@
-// The falling item capsules: each has a colour of its own and an icon that says what it
-// does, drawn in cream with ink outlines so it reads at a glance while falling.
+// The falling item capsules. Blocks are bright candy plates with small corners, so items
+// are the opposite: a round-ended dark pill with a glowing rim in the item's own colour
+// and a large cream icon, so a falling item never reads as a block of the field.
 #include <cmath>
 
 #include "tools/assetgen/art/GamePaint.h"
@@ -11,8 +12,46 @@ namespace {
 constexpr int kItemWidth = 36;
 constexpr int kItemHeight = 18;
 
-void capsule(cairo_t* cr, const Rgb& colour) {
-  bevelledPlate(cr, 1, 1, kItemWidth - 2, kItemHeight - 2, (kItemHeight - 2) / 2.0, colour);
+constexpr double kRimWidth = 1.8;
+
+void pillPath(cairo_t* cr, double inset) {
+  roundedRectPath(cr, inset, inset, kItemWidth - 2 * inset, kItemHeight - 2 * inset,
+                  kItemHeight / 2.0 - inset);
+}
+
+void capsule(cairo_t* cr, const Rgb& rim) {
+  pillPath(cr, 0.5);
+  setColour(cr, palette::kInk);
+  cairo_fill(cr);
+  // The dark glass body, lit a little from above and glowing in the rim's colour at the ends.
+  pillPath(cr, 0.5 + kRimWidth);
+  cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, kItemHeight);
+  const Rgb top = lighter(palette::kNight, 0.18);
+  const Rgb bottom = darker(palette::kNight, 0.35);
+  cairo_pattern_add_color_stop_rgb(body, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(body, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, body);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(body);
+  cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, kItemWidth, 0);
+  cairo_pattern_add_color_stop_rgba(glow, 0, rim.r, rim.g, rim.b, 0.45);
+  cairo_pattern_add_color_stop_rgba(glow, 0.3, rim.r, rim.g, rim.b, 0);
+  cairo_pattern_add_color_stop_rgba(glow, 0.7, rim.r, rim.g, rim.b, 0);
+  cairo_pattern_add_color_stop_rgba(glow, 1, rim.r, rim.g, rim.b, 0.45);
+  cairo_set_source(cr, glow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+  pillPath(cr, 0.5 + kRimWidth / 2);
+  setColour(cr, lighter(rim, 0.2));
+  cairo_set_line_width(cr, kRimWidth);
+  cairo_stroke(cr);
+  // A glint along the top of the rim.
+  cairo_move_to(cr, kItemHeight / 2.0, 1.6);
+  cairo_line_to(cr, kItemWidth - kItemHeight / 2.0, 1.6);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+  cairo_set_line_width(cr, 0.8);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
 }
 
 void inkedCream(cairo_t* cr, double outline = 1.3) {
@@ -26,15 +65,15 @@ void inkedCream(cairo_t* cr, double outline = 1.3) {
 
 void fireItem(cairo_t* cr) {
   capsule(cr, {0.90, 0.26, 0.18});
-  flamePath(cr, 18, 15.5, 11, 14);
-  fillGradientInked(cr, 1.5, 15.5, {1, 0.95, 0.5}, {1, 0.55, 0.1}, 1.3);
-  flamePath(cr, 18.5, 15, 5, 7);
+  flamePath(cr, 18, 16, 14, 15);
+  fillGradientInked(cr, 1, 16, {1, 0.95, 0.5}, {1, 0.55, 0.1}, 1.3);
+  flamePath(cr, 18.5, 15.5, 6, 8);
   cairo_set_source_rgba(cr, 1, 1, 0.9, 0.9);
   cairo_fill(cr);
 }
 
 void threeBallItem(cairo_t* cr) {
-  capsule(cr, {0.20, 0.72, 0.52});
+  capsule(cr, {0.30, 0.90, 0.95});
   const double balls[][2] = {{18, 5.8}, {12.5, 12}, {23.5, 12}};
   for (const auto& b : balls) glossyBall(cr, b[0], b[1], 4, {0.95, 0.96, 1.0}, 1.3);
 }
@@ -108,7 +147,7 @@ void bulletShape(cairo_t* cr, double cx, double bottom) {
 }
 
 void gunItem(cairo_t* cr) {
-  capsule(cr, {0.36, 0.40, 0.52});
+  capsule(cr, palette::kGold);
   bulletShape(cr, 12, 15);
   bulletShape(cr, 24, 15);
   // Motion marks under the bullets.
@@ -127,8 +166,8 @@ void gunItem(cairo_t* cr) {
 }
 
 void magnetItem(cairo_t* cr) {
-  capsule(cr, {0.22, 0.34, 0.80});
-  magnetIcon(cr, 18, 8.5, 13);
+  capsule(cr, {0.95, 0.40, 0.70});
+  magnetIcon(cr, 18, 8.5, 16);
 }
 
 }  // namespace

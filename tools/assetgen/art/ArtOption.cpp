@@ -125,11 +125,13 @@ void writeOptionPanel(AssetWriter& out) {
          {"Rate Selvo", "게임 평가하기", "レビューする"});
   option(out, "title/facebook.png", {0.32, 0.48, 0.90}, iconPeople,
          {"Our Page", "공식 페이지", "公式ページ"});
-  out.webpImage("gdpr/bt_option_gdpr.webp", kOptionWidth, kOptionHeight,
-                [](cairo_t* cr, int w, int h) {
-                  optionButton(cr, w, h, kPanelEdge, iconShield);
-                  optionLabel(cr, w, h, "Privacy (GDPR)", ArtLanguage::ENGLISH);
-                });
+  out.localizedWebpImage("gdpr/bt_option_gdpr.webp", kOptionWidth, kOptionHeight,
+                         [](cairo_t* cr, int w, int h, ArtLanguage language) {
+                           static const Words kPrivacy{"Privacy (GDPR)", "개인정보 보호 (GDPR)",
+                                                       "プライバシー (GDPR)"};
+                           optionButton(cr, w, h, kPanelEdge, iconShield);
+                           optionLabel(cr, w, h, kPrivacy.in(language), language);
+                         });
   out.localizedImage("title/more.png", 150, 62, [](cairo_t* cr, int w, int h, ArtLanguage lang) {
     static const Words kMore{"More Games", "더 많은 게임", "他のゲーム"};
     wideButton(cr, w, h, kGold);

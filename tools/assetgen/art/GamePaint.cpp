@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/common/ArtWords.h"
+
 namespace assetgen::gameart {
 
 uint32_t GameRng::next() {
@@ -23,7 +25,11 @@ const char* Words::in(ArtLanguage language) const {
   switch (language) {
     case ArtLanguage::KOREAN: return korean;
     case ArtLanguage::JAPANESE: return japanese;
-    default: return english;
+    default: {
+      // Left in English only when the table lacks it; the text check reports that.
+      const char* translated = translatedText(english, language);
+      return translated ? translated : english;
+    }
   }
 }
 
@@ -194,8 +200,6 @@ void magnetIcon(cairo_t* cr, double cx, double cy, double size) {
   }
 }
 
-namespace {}  // namespace
-
 double displayText(cairo_t* cr, const std::string& text, double x, double y,
                    const DisplayStyle& style, ArtLanguage language) {
   double size = style.size;
@@ -225,8 +229,7 @@ double displayText(cairo_t* cr, const std::string& text, double x, double y,
     cairo_stroke_preserve(cr);
     cairo_fill(cr);
   }
-  cairo_move_to(cr, left, top);
-  pango_cairo_layout_path(cr, layout);
+  layoutPath(cr, layout, left, top);
   if (style.outline > 0) {
     setColour(cr, palette::kInk);
     cairo_set_line_width(cr, style.outline * 2);

@@ -25,7 +25,7 @@ class GameRng {
   uint32_t m_state;
 };
 
-// One text in the three art languages.
+// One text in English, Korean and Japanese; the other languages come from ArtWords.
 struct Words {
   const char* english;
   const char* korean;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/common/ArtWords.h"
+
 namespace assetgen::screen {
 
 using namespace palette;
@@ -20,21 +22,15 @@ const char* Words::in(ArtLanguage language) const {
   switch (language) {
     case ArtLanguage::KOREAN: return korean;
     case ArtLanguage::JAPANESE: return japanese;
-    default: return english;
+    default: {
+      // Left in English only when the table lacks it; the text check reports that.
+      const char* translated = translatedText(english, language);
+      return translated ? translated : english;
+    }
   }
 }
 
 namespace {
-
-double textWidth(cairo_t* cr, const std::string& text, double size, bool bold,
-                 ArtLanguage language) {
-  PangoLayout* layout = createTextLayout(cr, text, size, bold, language);
-  int width = 0;
-  int height = 0;
-  pango_layout_get_pixel_size(layout, &width, &height);
-  g_object_unref(layout);
-  return width;
-}
 
 // Strokes the current path in ink, wider, then in the colour; the path is consumed.
 void inkedStroke(cairo_t* cr, double width, const Rgb& colour = kCream) {
@@ -48,13 +44,71 @@ void inkedStroke(cairo_t* cr, double width, const Rgb& colour = kCream) {
   cairo_stroke(cr);
 }
 
+PangoLayout* wrappedLayout(cairo_t* cr, const std::string& text, double width, double size,
+                           bool bold, ArtLanguage language) {
+  PangoLayout* layout = createTextLayout(cr, text, size, bold, language);
+  pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_spacing(layout, static_cast<int>(size * 0.25 * PANGO_SCALE));
+  return layout;
+}
+
+// How much text set at size must shrink so its ink, outline and drop stay inside the
+// clip above and below y, where drawText centres its line; 1 when it fits.
+double verticalFit(cairo_t* cr, const std::string& text, double y, const TextStyle& style,
+                   ArtLanguage language, double shadow) {
+  PangoLayout* layout = createTextLayout(cr, text, style.size, style.bold, language);
+  PangoRectangle ink;
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  g_object_unref(layout);
+  const double line = static_cast<double>(logical.height) / PANGO_SCALE;
+  const double up = line / 2 - static_cast<double>(ink.y) / PANGO_SCALE;
+  const double down = static_cast<double>(ink.y + ink.height) / PANGO_SCALE - line / 2;
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+  const double roomUp = y - clipTop - style.outline;
+  const double roomDown = clipBottom - y - shadow - style.outline;
+  double factor = 1;
+  if (up > 0 && roomUp < up) factor = std::min(factor, roomUp / up);
+  if (down > 0 && roomDown < down) factor = std::min(factor, roomDown / down);
+  return std::max(factor, 0.3);
+}
+
 }  // namespace
+
+double textWidth(cairo_t* cr, const std::string& text, double size, bool bold,
+                 ArtLanguage language) {
+  PangoLayout* layout = createTextLayout(cr, text, size, bold, language);
+  int width = 0;
+  int height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  return width;
+}
+
+double wrappedTextHeight(cairo_t* cr, const std::string& text, double width, double size,
+                         ArtLanguage language, bool bold) {
+  PangoLayout* layout = wrappedLayout(cr, text, width, size, bold, language);
+  int w = 0;
+  int h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  return h;
+}
 
 void fittedText(cairo_t* cr, const std::string& text, double x, double y, double maxWidth,
                 TextStyle style, ArtLanguage language, double shadow) {
   const double natural = textWidth(cr, text, style.size, style.bold, language);
   const double room = maxWidth - 2 * style.outline;
   if (natural > room && natural > 0) style.size *= room / natural;
+  // Tall scripts (Devanagari, Vietnamese marks) can outgrow a caption's height before
+  // its width; the ink does not scale quite linearly, hence the few rounds.
+  for (int round = 0; round < 4; ++round) {
+    const double factor = verticalFit(cr, text, y, style, language, shadow);
+    if (factor >= 1) break;
+    style.size *= factor * 0.98;
+  }
   if (shadow > 0) {
     TextStyle drop = style;
     drop.colour = kInk;
@@ -69,10 +123,7 @@ void fittedText(cairo_t* cr, const std::string& text, double x, double y, double
 
 double wrappedText(cairo_t* cr, const std::string& text, double x, double y, double width,
                    double size, const Rgb& colour, ArtLanguage language, bool bold, Align align) {
-  PangoLayout* layout = createTextLayout(cr, text, size, bold, language);
-  pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_spacing(layout, static_cast<int>(size * 0.25 * PANGO_SCALE));
+  PangoLayout* layout = wrappedLayout(cr, text, width, size, bold, language);
   pango_layout_set_alignment(layout, align == Align::CENTER  ? PANGO_ALIGN_CENTER
                                      : align == Align::RIGHT ? PANGO_ALIGN_RIGHT
                                                              : PANGO_ALIGN_LEFT);
@@ -80,6 +131,7 @@ double wrappedText(cairo_t* cr, const std::string& text, double x, double y, dou
   int h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   cairo_save(cr);
+  if (TextCheck* check = textCheckOf(cr)) check->noteLayout(cr, layout, x, y);
   cairo_move_to(cr, x, y);
   setColour(cr, colour);
   pango_cairo_show_layout(cr, layout);

@@ -24,7 +24,7 @@ class Rng {
   uint32_t m_state;
 };
 
-// One text in the three art languages.
+// One text in English, Korean and Japanese; the other languages come from ArtWords.
 struct Words {
   const char* english;
   const char* korean;
@@ -35,6 +35,12 @@ struct Words {
 // Display text shrunk until it fits maxWidth, centred on (x, y); a soft ink drop below.
 void fittedText(cairo_t* cr, const std::string& text, double x, double y, double maxWidth,
                 TextStyle style, ArtLanguage language, double shadow = 2);
+// The width of text set on one line.
+double textWidth(cairo_t* cr, const std::string& text, double size, bool bold,
+                 ArtLanguage language);
+// The height of text wrapped at width, as wrappedText sets it.
+double wrappedTextHeight(cairo_t* cr, const std::string& text, double width, double size,
+                         ArtLanguage language, bool bold = false);
 // Text wrapped at width, its block's top left at (x, y); returns the block's height.
 double wrappedText(cairo_t* cr, const std::string& text, double x, double y, double width,
                    double size, const Rgb& colour, ArtLanguage language, bool bold = false,

@@ -2,17 +2,19 @@
 
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace assetgen {
 
 namespace {
 
 constexpr const char* kPlainArtFolder = "gfx/game/small";
-constexpr ArtLanguage kArtLanguages[] = {ArtLanguage::ENGLISH, ArtLanguage::KOREAN,
-                                         ArtLanguage::JAPANESE};
+// Images being encoded at once: the build runs other jobs beside this one.
+constexpr size_t kMaxEncoders = 4;
 
 // Cairo keeps premultiplied native-endian ARGB; WebP wants straight RGBA bytes.
 std::vector<uint8_t> straightRgba(cairo_surface_t* surface) {
@@ -63,54 +65,81 @@ bool ensureParentFolder(const std::string& path) {
 
 AssetWriter::AssetWriter(std::string root) : m_root(std::move(root)) {}
 
-const char* AssetWriter::folderOf(ArtLanguage language) {
-  switch (language) {
-    case ArtLanguage::KOREAN: return "gfx/game/kor";
-    case ArtLanguage::JAPANESE: return "gfx/game/ja";
-    default: return "gfx/game/en";
-  }
+AssetWriter::~AssetWriter() { finish(); }
+
+void AssetWriter::waitForOldest() {
+  if (!m_pending.front().get()) m_ok = false;
+  m_pending.pop_front();
 }
 
-bool AssetWriter::writeSurface(const std::string& name, const std::string& folder, int width,
-                               int height, const Draw& draw, bool webp) {
+bool AssetWriter::finish() {
+  while (!m_pending.empty()) waitForOldest();
+  return m_ok;
+}
+
+void AssetWriter::encodeLater(cairo_surface_t* surface, std::string path, bool webp) {
+  const size_t encoders =
+      std::max<size_t>(1, std::min<size_t>(kMaxEncoders, std::thread::hardware_concurrency()));
+  while (m_pending.size() >= encoders) waitForOldest();
+  m_pending.push_back(std::async(std::launch::async, [surface, path = std::move(path), webp] {
+    const bool written =
+        webp ? writeWebp(path, surface)
+             : cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!written) std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
+    return written;
+  }));
+}
+
+bool AssetWriter::writeSurface(const std::string& name, ArtLanguage language,
+                               const std::string& folder, int width, int height, const Draw& draw,
+                               bool webp) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
+  m_textCheck.beginImage(name, language);
+  attachTextCheck(cr, &m_textCheck);
   draw(cr, width, height);
   cairo_destroy(cr);
   const std::string path = m_root + "/" + folder + "/" + name;
-  bool written = ensureParentFolder(path);
-  if (written) {
-    written = webp ? writeWebp(path, surface)
-                   : cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-  }
-  cairo_surface_destroy(surface);
-  if (!written) {
+  if (!ensureParentFolder(path)) {
+    cairo_surface_destroy(surface);
     std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
     m_ok = false;
     return false;
   }
+  encodeLater(surface, path, webp);
   m_images.push_back({name, path, width, height});
   return true;
 }
 
 bool AssetWriter::image(const std::string& name, int width, int height, const Draw& draw) {
-  return writeSurface(name, kPlainArtFolder, width, height, draw, false);
+  return writeSurface(name, ArtLanguage::ENGLISH, kPlainArtFolder, width, height, draw, false);
 }
 
 bool AssetWriter::webpImage(const std::string& name, int width, int height, const Draw& draw) {
-  return writeSurface(name, kPlainArtFolder, width, height, draw, true);
+  return writeSurface(name, ArtLanguage::ENGLISH, kPlainArtFolder, width, height, draw, true);
+}
+
+bool AssetWriter::writeLocalized(const std::string& name, int width, int height,
+                                 const LocalizedDraw& draw, bool webp) {
+  bool all = true;
+  for (ArtLanguage language : kArtLanguages) {
+    all = writeSurface(
+              name, language, artFolder(language), width, height,
+              [&](cairo_t* cr, int w, int h) { draw(cr, w, h, language); }, webp) &&
+          all;
+  }
+  return all;
 }
 
 bool AssetWriter::localizedImage(const std::string& name, int width, int height,
                                  const LocalizedDraw& draw) {
-  bool all = true;
-  for (ArtLanguage language : kArtLanguages) {
-    all = writeSurface(
-              name, folderOf(language), width, height,
-              [&](cairo_t* cr, int w, int h) { draw(cr, w, h, language); }, false) &&
-          all;
-  }
-  return all;
+  return writeLocalized(name, width, height, draw, false);
+}
+
+bool AssetWriter::localizedWebpImage(const std::string& name, int width, int height,
+                                     const LocalizedDraw& draw) {
+  return writeLocalized(name, width, height, draw, true);
 }
 
 bool AssetWriter::file(const std::string& relativePath, const std::string& bytes) {

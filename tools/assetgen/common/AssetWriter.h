@@ -5,14 +5,16 @@
 
 #include <cairo.h>
 
+#include <deque>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
-namespace assetgen {
+#include "tools/assetgen/common/ArtLanguage.h"
+#include "tools/assetgen/common/TextCheck.h"
 
-// The languages that have their own text-bearing art.
-enum class ArtLanguage { ENGLISH, KOREAN, JAPANESE };
+namespace assetgen {
 
 struct WrittenImage {
   std::string name;  // as the game names it: "game/ball.png"
@@ -27,6 +29,9 @@ class AssetWriter {
   using LocalizedDraw = std::function<void(cairo_t*, int width, int height, ArtLanguage)>;
 
   explicit AssetWriter(std::string root);
+  ~AssetWriter();
+  AssetWriter(const AssetWriter&) = delete;
+  AssetWriter& operator=(const AssetWriter&) = delete;
 
   const std::string& root() const { return m_root; }
 
@@ -34,26 +39,38 @@ class AssetWriter {
   bool image(const std::string& name, int width, int height, const Draw& draw);
   // A WebP image without text, under "gfx/game/small".
   bool webpImage(const std::string& name, int width, int height, const Draw& draw);
-  // An image with text: one per art language, same name and size, under
-  // "gfx/game/en", "gfx/game/kor" and "gfx/game/ja".
+  // An image with text: one per art language, same name and size, under the language's
+  // folder ("gfx/game/en", "gfx/game/kor", "gfx/game/de", ...).
   bool localizedImage(const std::string& name, int width, int height, const LocalizedDraw& draw);
+  bool localizedWebpImage(const std::string& name, int width, int height,
+                          const LocalizedDraw& draw);
   // Any other file, relative to the resource root ("raw/stage_all.dat").
   bool file(const std::string& relativePath, const std::string& bytes);
   bool pngFile(const std::string& relativePath, cairo_surface_t* surface);
 
   const std::vector<WrittenImage>& images() const { return m_images; }
-  // False once any write failed.
-  bool ok() const { return m_ok; }
+  // Waits until every image is on disk; false once any write failed.
+  bool finish();
 
-  static const char* folderOf(ArtLanguage language);
+  // Every text drawn so far, checked for missing glyphs, overflow and left-over English.
+  TextCheck& textCheck() { return m_textCheck; }
 
  private:
-  bool writeSurface(const std::string& name, const std::string& folder, int width, int height,
-                    const Draw& draw, bool webp);
+  bool writeSurface(const std::string& name, ArtLanguage language, const std::string& folder,
+                    int width, int height, const Draw& draw, bool webp);
+  bool writeLocalized(const std::string& name, int width, int height, const LocalizedDraw& draw,
+                      bool webp);
+
+  // Encoding takes most of the run, so images are encoded and written on a few threads
+  // while the next ones are drawn (Pango stays on this thread).
+  void encodeLater(cairo_surface_t* surface, std::string path, bool webp);
+  void waitForOldest();
 
   std::string m_root;
+  std::deque<std::future<bool>> m_pending;
   std::vector<WrittenImage> m_images;
   bool m_ok = true;
+  TextCheck m_textCheck;
 };
 
 // Creates the folders of path as needed.

@@ -58,14 +58,6 @@ void bevelledPlate(cairo_t* cr, double x, double y, double w, double h, double r
   cairo_restore(cr);
 }
 
-const char* fontFamilyFor(ArtLanguage language) {
-  switch (language) {
-    case ArtLanguage::KOREAN:
-    case ArtLanguage::JAPANESE: return "WenQuanYi Micro Hei";
-    default: return "DejaVu Sans";
-  }
-}
-
 PangoLayout* createTextLayout(cairo_t* cr, const std::string& text, double size, bool bold,
                               ArtLanguage language) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -75,15 +67,19 @@ PangoLayout* createTextLayout(cairo_t* cr, const std::string& text, double size,
   pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
-  const char* tag = language == ArtLanguage::KOREAN     ? "ko"
-                    : language == ArtLanguage::JAPANESE ? "ja"
-                                                        : "en";
   PangoAttrList* attributes = pango_attr_list_new();
-  pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string(tag)));
+  pango_attr_list_insert(
+      attributes, pango_attr_language_new(pango_language_from_string(pangoLanguageTag(language))));
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
   pango_layout_set_text(layout, text.c_str(), -1);
   return layout;
+}
+
+void layoutPath(cairo_t* cr, PangoLayout* layout, double x, double y) {
+  if (TextCheck* check = textCheckOf(cr)) check->noteLayout(cr, layout, x, y);
+  cairo_move_to(cr, x, y);
+  pango_cairo_layout_path(cr, layout);
 }
 
 double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
@@ -96,8 +92,7 @@ double drawText(cairo_t* cr, const std::string& text, double x, double y, const 
   if (style.align == Align::CENTER) left = x - width / 2.0;
   if (style.align == Align::RIGHT) left = x - width;
   cairo_save(cr);
-  cairo_move_to(cr, left, y - height / 2.0);
-  pango_cairo_layout_path(cr, layout);
+  layoutPath(cr, layout, left, y - height / 2.0);
   if (style.outline > 0) {
     setColour(cr, style.outlineColour);
     cairo_set_line_width(cr, style.outline * 2);

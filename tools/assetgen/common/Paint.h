@@ -52,12 +52,13 @@ struct TextStyle {
   Align align = Align::CENTER;
 };
 
-// The font family that covers the language's script.
-const char* fontFamilyFor(ArtLanguage language);
 // A Pango layout of text in the language's font and with its language set (so Han
 // characters take their regional forms); the caller unrefs it.
 PangoLayout* createTextLayout(cairo_t* cr, const std::string& text, double size, bool bold,
                               ArtLanguage language);
+// Draws the layout's outline path with its top left at (x, y), after noting it for the
+// canvas's text check.
+void layoutPath(cairo_t* cr, PangoLayout* layout, double x, double y);
 // Draws text centred vertically on y, aligned on x; returns its width.
 double drawText(cairo_t* cr, const std::string& text, double x, double y, const TextStyle& style,
                 ArtLanguage language = ArtLanguage::ENGLISH);

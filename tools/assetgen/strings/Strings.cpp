@@ -22,7 +22,8 @@ const std::array<const char*, kStringIdCount> kStringIds = {"appname",
                                                             "roomdisconnected",
                                                             "gameprotocolversionerror",
                                                             "progressreaderror",
-                                                            "progresssaveerror"};
+                                                            "progresssaveerror",
+                                                            "continuegives"};
 
 namespace {
 

@@ -1,0 +1,452 @@
+#include "services/playd/cluster/NatsMatchQueue.h"
+
+#include <json/value.h>
+
+#include <optional>
+#include <vector>
+
+#include "services/playd/Log.h"
+#include "services/playd/store/CredentialHash.h"
+#include "services/protocol/FrameReader.h"
+#include "services/protocol/FrameWriter.h"
+#include "services/protocol/Messages.h"
+
+namespace selvo::playd {
+
+namespace proto = selvo::protocol;
+
+namespace {
+
+constexpr const char* kBucket = "selvo_playd_tickets";
+constexpr const char* kTicketsSubject = "selvo.playd.tickets";
+constexpr const char* kPresenceSubject = "selvo.playd.presence";
+constexpr const char* kClaimsSubject = "selvo.playd.claims.";
+constexpr auto kPresenceInterval = std::chrono::seconds(1);
+// Three missed announcements: the node is taken for gone.
+constexpr auto kPresenceTimeout = std::chrono::seconds(3);
+constexpr int kIncarnationBytes = 4;
+constexpr int kTransferTokenBytes = 24;
+// How long a node that took a ticket waits for the owner to make the room.
+constexpr std::int64_t kClaimWaitMs = 2000;
+// Longer than any taker waits for its answer.
+constexpr auto kHandledMemory = std::chrono::seconds(30);
+
+struct Entry {
+  std::string value;
+  std::uint64_t revision = 0;
+};
+
+std::optional<Entry> readEntry(kvStore* bucket, const std::string& key) {
+  kvEntry* entry = nullptr;
+  if (bucket == nullptr || kvStore_Get(&entry, bucket, key.c_str()) != NATS_OK) return std::nullopt;
+  Entry read{std::string(static_cast<const char*>(kvEntry_Value(entry)),
+                         static_cast<std::size_t>(kvEntry_ValueLen(entry))),
+             kvEntry_Revision(entry)};
+  kvEntry_Destroy(entry);
+  return read;
+}
+
+// Whether the bucket's stream answers a read at all: a key that is not there will do.
+bool answers(kvStore* bucket) {
+  kvEntry* entry = nullptr;
+  if (bucket == nullptr) return false;
+  const natsStatus status = kvStore_Get(&entry, bucket, "ready");
+  kvEntry_Destroy(entry);
+  return status == NATS_OK || status == NATS_NOT_FOUND;
+}
+
+std::uint64_t createKey(kvStore* bucket, const std::string& key, const std::string& value) {
+  std::uint64_t revision = 0;
+  if (bucket == nullptr || kvStore_Create(&revision, bucket, key.c_str(), value.data(),
+                                          static_cast<int>(value.size())) != NATS_OK)
+    return 0;
+  return revision;
+}
+
+bool updateKey(kvStore* bucket, const std::string& key, const std::string& value,
+               std::uint64_t last) {
+  std::uint64_t revision = 0;
+  return bucket != nullptr && kvStore_Update(&revision, bucket, key.c_str(), value.data(),
+                                             static_cast<int>(value.size()), last) == NATS_OK;
+}
+
+void deleteKey(kvStore* bucket, const std::string& key) {
+  if (bucket != nullptr) kvStore_Delete(bucket, key.c_str());
+}
+
+}  // namespace
+
+NatsMatchQueue::NatsMatchQueue(NatsConnection& nats, ClusterSettings settings,
+                               MatchQueueEvents& events)
+    : nats_(nats),
+      settings_(std::move(settings)),
+      events_(events),
+      incarnation_(randomHex(kIncarnationBytes)) {}
+
+bool NatsMatchQueue::start() {
+  return nats_.subscribe(kTicketsSubject, [this](const std::string& data,
+                                                 const std::string&) { onTickets(data); }) &&
+         nats_.subscribe(
+             kClaimsSubject + settings_.node,
+             [this](const std::string& data, const std::string& reply) { onClaim(data, reply); }) &&
+         nats_.subscribe(kPresenceSubject,
+                         [this](const std::string& data, const std::string&) { onPresence(data); });
+}
+
+template <typename Result>
+void NatsMatchQueue::onBucket(std::function<Result(kvStore*)> call,
+                              std::function<void(Result)> done) {
+  const std::int64_t ttl = settings_.matchTimeout.count();
+  jobs_.run([this, ttl, call = std::move(call), done = std::move(done)] {
+    Result result = call(nats_.bucket(kBucket, ttl));
+    nats_.post([done, result = std::move(result)] { done(result); });
+  });
+}
+
+void NatsMatchQueue::enqueue(std::int64_t ticket, const Account& account) {
+  Local local;
+  local.ticket = ticket;
+  local.account = account;
+  local_[ticket] = std::move(local);
+  step();
+}
+
+void NatsMatchQueue::cancel(std::int64_t ticket) {
+  Local* local = find(ticket);
+  if (local == nullptr) return;
+  local->cancelled = true;
+  if (local->state == State::Fresh)
+    local_.erase(ticket);
+  else if (local->state == State::Open)
+    withdraw(*local);
+  // A ticket in the middle of a call is settled when the call answers.
+}
+
+void NatsMatchQueue::tick(Clock::time_point now) {
+  now_ = now;
+  for (auto& [ticket, local] : local_) local.retryLater = false;
+  if (now - lastPresence_ >= kPresenceInterval && nats_.connected()) {
+    lastPresence_ = now;
+    Json::Value presence(Json::objectValue);
+    presence["node"] = settings_.node;
+    presence["address"] = settings_.address;
+    nats_.publish(kPresenceSubject, proto::compactJson(presence));
+  }
+  for (auto it = handled_.begin(); it != handled_.end();)
+    it = now - it->second > kHandledMemory ? handled_.erase(it) : std::next(it);
+  const std::int64_t wall = wallMilliseconds();
+  for (auto it = remote_.begin(); it != remote_.end();)
+    it = it->second.expires <= wall && trying_.count(it->first) == 0 ? remote_.erase(it)
+                                                                     : std::next(it);
+  // After a reconnection JetStream may still be electing its leaders: ask the bucket
+  // before taking matches again.
+  const std::uint64_t generation = nats_.generation();
+  if (readyGeneration_ != generation && !bucketAsked_ && nats_.connected()) {
+    bucketAsked_ = true;
+    onBucket<bool>([](kvStore* bucket) { return answers(bucket); },
+                   [this, generation](bool ready) {
+                     bucketAsked_ = false;
+                     if (!ready || generation != nats_.generation()) return;
+                     readyGeneration_ = generation;
+                     logLine("cluster: match queue ready");
+                   });
+  }
+  step();
+}
+
+void NatsMatchQueue::step() {
+  if (!available()) return;
+  std::vector<std::int64_t> tickets;
+  for (const auto& [ticket, local] : local_) tickets.push_back(ticket);
+  for (std::int64_t ticket : tickets) {
+    Local* local = find(ticket);
+    if (local == nullptr || local->cancelled || local->retryLater) continue;
+    if (local->state == State::Fresh) {
+      tryMatch(*local);
+    } else if (local->state == State::Open && olderTicketWaits(*local)) {
+      // Another ticket waited longer: take this one back, then take that one.
+      withdraw(*local);
+    }
+  }
+}
+
+bool NatsMatchQueue::olderTicketWaits(const Local& open) const {
+  for (const auto& [ticket, other] : local_)
+    if (ticket != open.ticket && other.state == State::Open && !other.cancelled &&
+        other.account.id != open.account.id && waitedLonger(other.open, open.open))
+      return true;
+  for (const auto& [key, remote] : remote_)
+    if (trying_.count(key) == 0 && alive(remote.node) && remote.account.id != open.account.id &&
+        waitedLonger(remote, open.open))
+      return true;
+  return false;
+}
+
+void NatsMatchQueue::tryMatch(Local& taker) {
+  for (auto& [ticket, owner] : local_) {
+    if (ticket == taker.ticket || owner.state != State::Open || owner.cancelled ||
+        owner.account.id == taker.account.id)
+      continue;
+    return claimOwn(owner, taker);
+  }
+  const OpenTicket* oldest = nullptr;
+  const std::int64_t wall = wallMilliseconds();
+  for (const auto& [key, remote] : remote_) {
+    if (trying_.count(key) != 0 || remote.expires <= wall || !alive(remote.node) ||
+        remote.account.id == taker.account.id)
+      continue;
+    if (oldest == nullptr || waitedLonger(remote, *oldest)) oldest = &remote;
+  }
+  if (oldest != nullptr) return claimRemote(*oldest, taker);
+  publish(taker);
+}
+
+void NatsMatchQueue::claimOwn(Local& owner, Local& taker) {
+  owner.state = State::Busy;
+  taker.state = State::Busy;
+  const std::string key = owner.open.key;
+  const std::uint64_t revision = owner.open.revision;
+  const std::string claim = encodeClaim({settings_.node, taker.account, std::string()});
+  const std::int64_t first = owner.ticket;
+  const std::int64_t second = taker.ticket;
+  onBucket<bool>(
+      [key, claim, revision](kvStore* bucket) {
+        if (!updateKey(bucket, key, claim, revision)) return false;
+        deleteKey(bucket, key);
+        return true;
+      },
+      [this, key, first, second](bool taken) {
+        if (taken) {
+          local_.erase(first);
+          local_.erase(second);
+          Json::Value closed(Json::objectValue);
+          closed["closed"] = key;
+          nats_.publish(kTicketsSubject, proto::compactJson(closed));
+          events_.pairLocal(first, second);
+          return step();
+        }
+        // Another node took it first; its claim is on the way.
+        if (Local* stillOpen = find(first)) {
+          stillOpen->state = State::Open;
+          if (stillOpen->cancelled) withdraw(*stillOpen);
+        }
+        if (Local* waiting = find(second)) {
+          waiting->state = State::Fresh;
+          waiting->retryLater = !nats_.connected();
+          if (waiting->cancelled) local_.erase(second);
+        }
+        step();
+      });
+}
+
+void NatsMatchQueue::claimRemote(const OpenTicket& remote, Local& taker) {
+  taker.state = State::Busy;
+  trying_.insert(remote.key);
+  const std::string token = randomHex(kTransferTokenBytes);
+  const TicketClaim claim{settings_.node, taker.account, transferTokenHash(token)};
+  const std::string value = encodeClaim(claim);
+  const OpenTicket target = remote;
+  const std::int64_t ticket = taker.ticket;
+  Json::Value notice(Json::objectValue);
+  notice["key"] = target.key;
+  notice["claim"] = value;
+  const std::string subject = kClaimsSubject + target.node;
+  const std::string noticeText = proto::compactJson(notice);
+  NatsConnection& nats = nats_;
+  // The player is sent over only once the owner has the room ready, or it could arrive first.
+  onBucket<bool>(
+      [&nats, target, value, subject, noticeText](kvStore* bucket) {
+        if (!updateKey(bucket, target.key, value, target.revision)) return false;
+        const std::optional<std::string> answer = nats.request(subject, noticeText, kClaimWaitMs);
+        Json::Value reply;
+        return answer && proto::parseJsonObject(*answer, reply) &&
+               proto::boolField(reply, "ok").value_or(false);
+      },
+      [this, target, token, ticket, claim](bool taken) {
+        trying_.erase(target.key);
+        remote_.erase(target.key);
+        if (!taken || token.empty() || claim.tokenHash.empty()) {
+          if (Local* waiting = find(ticket)) {
+            waiting->state = State::Fresh;
+            waiting->retryLater = !nats_.connected();
+            if (waiting->cancelled) local_.erase(ticket);
+          }
+          return step();
+        }
+        Json::Value closed(Json::objectValue);
+        closed["closed"] = target.key;
+        nats_.publish(kTicketsSubject, proto::compactJson(closed));
+        local_.erase(ticket);
+        logLine("cluster: ticket " + std::to_string(ticket) + " joins a room on node " +
+                target.node);
+        events_.redirect(ticket, target.address, token);
+        step();
+      });
+}
+
+void NatsMatchQueue::publish(Local& waiting) {
+  waiting.state = State::Busy;
+  OpenTicket open;
+  open.key = settings_.node + "." + incarnation_ + "." + std::to_string(nextKey_++);
+  open.node = settings_.node;
+  open.address = settings_.address;
+  open.account = waiting.account;
+  open.since = wallMilliseconds();
+  open.expires = open.since + settings_.matchTimeout.count();
+  const std::int64_t ticket = waiting.ticket;
+  onBucket<std::uint64_t>(
+      [open](kvStore* bucket) { return createKey(bucket, open.key, encodeOpenTicket(open)); },
+      [this, ticket, open](std::uint64_t revision) {
+        Local* local = find(ticket);
+        if (local == nullptr) return;
+        if (revision == 0) {
+          local->state = State::Fresh;
+          local->retryLater = true;
+          if (local->cancelled) local_.erase(ticket);
+          return;
+        }
+        local->state = State::Open;
+        local->open = open;
+        local->open.revision = revision;
+        Json::Value announcement;
+        proto::parseJsonObject(encodeOpenTicket(local->open), announcement);
+        Json::Value message(Json::objectValue);
+        message["open"] = announcement;
+        nats_.publish(kTicketsSubject, proto::compactJson(message));
+        if (local->cancelled) return withdraw(*local);
+        step();
+      });
+}
+
+void NatsMatchQueue::withdraw(Local& open) {
+  open.state = State::Busy;
+  const std::string key = open.open.key;
+  const std::uint64_t revision = open.open.revision;
+  const std::int64_t ticket = open.ticket;
+  // Either the ticket is taken back, or it was taken: then the entry says by whom.
+  using Outcome = std::optional<std::string>;
+  onBucket<Outcome>(
+      [key, revision](kvStore* bucket) -> Outcome {
+        if (updateKey(bucket, key, withdrawnTicket(), revision)) {
+          deleteKey(bucket, key);
+          return std::string();
+        }
+        const std::optional<Entry> entry = readEntry(bucket, key);
+        if (!entry) return std::nullopt;
+        return entry->value;
+      },
+      [this, key, ticket](Outcome outcome) {
+        if (outcome && outcome->empty()) {
+          Json::Value closed(Json::objectValue);
+          closed["closed"] = key;
+          nats_.publish(kTicketsSubject, proto::compactJson(closed));
+          if (Local* local = find(ticket)) {
+            if (local->cancelled) {
+              local_.erase(ticket);
+            } else {
+              local->state = State::Fresh;
+              local->open = OpenTicket{};
+            }
+          }
+          return step();
+        }
+        if (outcome)
+          if (const std::optional<TicketClaim> claim = decodeClaim(*outcome))
+            if (claim->node != settings_.node) {
+              handleClaim(key, *claim);
+              return;
+            }
+        // The cluster did not answer: the bucket's time to live ends the ticket.
+        if (Local* local = find(ticket)) {
+          if (local->cancelled) {
+            local_.erase(ticket);
+          } else {
+            local->state = State::Open;
+            local->retryLater = true;
+          }
+        }
+      });
+}
+
+bool NatsMatchQueue::handleClaim(const std::string& key, const TicketClaim& claim) {
+  if (claim.node == settings_.node) return false;
+  Local* local = findByKey(key);
+  // Learnt first from the bucket, then from the taker's notice: the room is ready.
+  if (local == nullptr) return handled_.count(key) != 0;
+  handled_[key] = now_;
+  const std::int64_t ticket = local->ticket;
+  local_.erase(ticket);
+  onBucket<bool>(
+      [key](kvStore* bucket) {
+        deleteKey(bucket, key);
+        return true;
+      },
+      [](bool) {});
+  logLine("cluster: ticket " + std::to_string(ticket) + " taken by node " + claim.node);
+  events_.claimed(ticket, claim.account, claim.tokenHash);
+  step();
+  return true;
+}
+
+void NatsMatchQueue::onTickets(const std::string& data) {
+  Json::Value message;
+  if (!proto::parseJsonObject(data, message)) return;
+  if (const auto closed = proto::stringField(message, "closed")) {
+    if (trying_.count(*closed) == 0) remote_.erase(*closed);
+    return;
+  }
+  const Json::Value& open = message["open"];
+  if (!open.isObject()) return;
+  std::optional<OpenTicket> ticket = decodeOpenTicket(proto::compactJson(open));
+  if (!ticket || ticket->key.empty() || ticket->revision == 0 || ticket->node == settings_.node)
+    return;
+  seen_[ticket->node] = Clock::now();
+  remote_[ticket->key] = std::move(*ticket);
+  step();
+}
+
+void NatsMatchQueue::onClaim(const std::string& data, const std::string& reply) {
+  Json::Value notice;
+  bool ready = false;
+  if (proto::parseJsonObject(data, notice)) {
+    const auto key = proto::stringField(notice, "key");
+    const auto value = proto::stringField(notice, "claim");
+    const std::optional<TicketClaim> claim = value ? decodeClaim(*value) : std::nullopt;
+    ready = key && claim && handleClaim(*key, *claim);
+  }
+  if (reply.empty()) return;
+  Json::Value answer(Json::objectValue);
+  answer["ok"] = ready;
+  nats_.publish(reply, proto::compactJson(answer));
+}
+
+void NatsMatchQueue::onPresence(const std::string& data) {
+  Json::Value presence;
+  if (!proto::parseJsonObject(data, presence)) return;
+  const auto node = proto::stringField(presence, "node");
+  if (node && *node != settings_.node) seen_[*node] = Clock::now();
+}
+
+NatsMatchQueue::Local* NatsMatchQueue::find(std::int64_t ticket) {
+  const auto found = local_.find(ticket);
+  return found == local_.end() ? nullptr : &found->second;
+}
+
+NatsMatchQueue::Local* NatsMatchQueue::findByKey(const std::string& key) {
+  for (auto& [ticket, local] : local_)
+    if (local.state != State::Fresh && local.open.key == key) return &local;
+  return nullptr;
+}
+
+bool NatsMatchQueue::alive(const std::string& node) const {
+  const auto found = seen_.find(node);
+  return found != seen_.end() && Clock::now() - found->second < kPresenceTimeout;
+}
+
+std::int64_t NatsMatchQueue::wallMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace selvo::playd

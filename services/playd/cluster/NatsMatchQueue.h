@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "services/playd/cluster/JobThread.h"
+#include "services/playd/cluster/MatchQueue.h"
+#include "services/playd/cluster/NatsConnection.h"
+#include "services/playd/cluster/TicketRecord.h"
+
+namespace selvo::playd {
+
+struct ClusterSettings {
+  std::string node;     // this node's name: letters, digits, '-' and '_'
+  std::string address;  // HOST:PORT that clients are sent to
+  std::chrono::milliseconds matchTimeout{30000};
+};
+
+// The shared match queue over NATS. A waiting player's ticket is a key in a JetStream
+// bucket (its time to live is the match timeout, so the ticket of a dead node does not
+// outlive it) and is announced to every node. Taking a ticket is a compare-and-set on the
+// key's revision, so of all the nodes that try, exactly one gets it; the owner of a
+// ticket takes it back the same way. Only a player without an open ticket takes one,
+// and a player with a ticket takes back its own only for a ticket that waited longer:
+// two waiting players on two nodes always end up in one room, and never in two.
+// The room is made on the node of the ticket taken; the taker's player is redirected.
+// Nodes announce themselves every second; tickets of a node not heard from are skipped.
+// Lives on the service's loop; the calls to the bucket run on a job thread of its own.
+class NatsMatchQueue final : public MatchQueue {
+ public:
+  NatsMatchQueue(NatsConnection& nats, ClusterSettings settings, MatchQueueEvents& events);
+  ~NatsMatchQueue() override = default;
+
+  // Subscribes to the cluster's subjects; false if the client refused.
+  bool start();
+
+  bool available() const override {
+    return nats_.connected() && readyGeneration_ == nats_.generation();
+  }
+  void enqueue(std::int64_t ticket, const Account& account) override;
+  void cancel(std::int64_t ticket) override;
+  void tick(Clock::time_point now) override;
+
+ private:
+  enum class State { Fresh, Busy, Open };
+  struct Local {
+    std::int64_t ticket = 0;
+    Account account;
+    State state = State::Fresh;
+    bool cancelled = false;
+    // A call failed: wait for the next tick before trying again.
+    bool retryLater = false;
+    OpenTicket open;  // valid in state Open
+  };
+
+  void step();
+  void tryMatch(Local& local);
+  // A ticket that waited longer than this open one is there to be taken.
+  bool olderTicketWaits(const Local& open) const;
+  void claimOwn(Local& owner, Local& taker);
+  void claimRemote(const OpenTicket& remote, Local& taker);
+  void publish(Local& local);
+  void withdraw(Local& local);
+  // True when the claim was for an open ticket of this node and the room is ready.
+  bool handleClaim(const std::string& key, const TicketClaim& claim);
+  void onTickets(const std::string& data);
+  void onClaim(const std::string& data, const std::string& reply);
+  void onPresence(const std::string& data);
+
+  Local* find(std::int64_t ticket);
+  Local* findByKey(const std::string& key);
+  bool alive(const std::string& node) const;
+  static std::int64_t wallMilliseconds();
+
+  // Runs a call on the bucket on the job thread, then its result on the loop.
+  template <typename Result>
+  void onBucket(std::function<Result(kvStore*)> call, std::function<void(Result)> done);
+
+  NatsConnection& nats_;
+  ClusterSettings settings_;
+  MatchQueueEvents& events_;
+  std::string incarnation_;  // keeps keys of a restarted node apart from its old ones
+  std::int64_t nextKey_ = 1;
+  std::map<std::int64_t, Local> local_;  // by ticket: the order of arrival
+  std::map<std::string, OpenTicket> remote_;
+  std::unordered_set<std::string> trying_;
+  // Keys of this node's tickets taken lately, to answer a taker's notice more than once.
+  std::unordered_map<std::string, Clock::time_point> handled_;
+  std::unordered_map<std::string, Clock::time_point> seen_;
+  Clock::time_point now_ = Clock::now();
+  Clock::time_point lastPresence_;
+  // The connection's generation in which the bucket last answered; ~0 for never.
+  std::uint64_t readyGeneration_ = ~std::uint64_t{0};
+  bool bucketAsked_ = false;
+  // Last: joined first, so no job outlives what it uses.
+  JobThread jobs_;
+};
+
+}  // namespace selvo::playd

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "services/playd/store/Store.h"
+
+namespace selvo::playd {
+
+// A waiting player's ticket as the cluster's bucket and broadcasts carry it. Times are
+// Unix milliseconds, so every node orders and expires tickets alike.
+struct OpenTicket {
+  std::string key;
+  std::uint64_t revision = 0;
+  std::string node;
+  std::string address;  // where players are sent to join this ticket's room
+  Account account;
+  std::int64_t since = 0;
+  std::int64_t expires = 0;
+};
+
+// What a node writes over an open ticket to take it: who is coming, and the hash of the
+// one-time token they bring, so the token itself never lies in the bucket.
+struct TicketClaim {
+  std::string node;
+  Account account;
+  std::string tokenHash;
+};
+
+std::string encodeOpenTicket(const OpenTicket& ticket);
+// Missing or mistyped fields give nothing; the key and revision are read when present.
+std::optional<OpenTicket> decodeOpenTicket(const std::string& text);
+std::string encodeClaim(const TicketClaim& claim);
+std::optional<TicketClaim> decodeClaim(const std::string& text);
+// The value a node writes over its own ticket to take it back.
+std::string withdrawnTicket();
+
+// The ticket that waited first; the key breaks ties, so every node agrees.
+bool waitedLonger(const OpenTicket& a, const OpenTicket& b);
+
+// SHA-256 of a transfer token, in hex; empty if hashing fails.
+std::string transferTokenHash(const std::string& token);
+
+}  // namespace selvo::playd
