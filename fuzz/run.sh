@@ -40,6 +40,7 @@ seed fuzz_bmfont "$assets/fonts/num0.fnt" "$assets/fonts/num3.fnt"
 seed fuzz_particle "$assets/par/fireball.plist" "$assets/par/normalball.plist"
 seed fuzz_frame_reader "$here/corpus/frame_reader"
 seed fuzz_request "$here/corpus/request"
+seed fuzz_send_request "$here/corpus/send_request"
 
 # Fontconfig keeps its caches for the life of the process, so leaks are not reported;
 # UBSan stops at its first report so libFuzzer keeps the input.
@@ -68,7 +69,7 @@ export build seconds work
 export -f run_one
 targets="fuzz_save_file fuzz_settings fuzz_plist fuzz_stage_file fuzz_stage_record fuzz_string_table
   fuzz_title_events fuzz_game_events fuzz_battle_messages fuzz_more_document fuzz_bmfont
-  fuzz_particle fuzz_frame_reader fuzz_request"
+  fuzz_particle fuzz_frame_reader fuzz_request fuzz_send_request"
 [ $# -gt 0 ] && targets="$*"
 # xargs fails when any target did.
 printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one {}'
