@@ -150,7 +150,8 @@ int StageScene::nextStage() const {
 
 void StageScene::buildScoreZone(engine::Node* zone) {
   const SaveData* save = AppManager::sharedAppManager()->saveData;
-  engine::Label* caption = addScoreText(zone, "Total Score", 0, kScoreLeft);
+  engine::Label* caption = addScoreText(
+      zone, AppManager::sharedAppManager()->getstringDataStr("totalscore"), 0, kScoreLeft);
   engine::Label* total = addScoreText(zone, "", 1, kScoreRight);
   const float captionRight = caption ? caption->getBoundingBox().getMaxX() : kScoreLeft;
   showNumber(total, save ? save->getSingleStageScoreTotalPoint() : 0,

@@ -7,7 +7,7 @@
 
 namespace assetgen {
 
-constexpr int kStringIdCount = 15;
+constexpr int kStringIdCount = 16;
 
 // The ids in the order the files list them.
 extern const std::array<const char*, kStringIdCount> kStringIds;

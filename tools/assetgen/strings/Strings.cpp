@@ -23,7 +23,8 @@ const std::array<const char*, kStringIdCount> kStringIds = {"appname",
                                                             "gameprotocolversionerror",
                                                             "progressreaderror",
                                                             "progresssaveerror",
-                                                            "continuegives"};
+                                                            "continuegives",
+                                                            "totalscore"};
 
 namespace {
 
