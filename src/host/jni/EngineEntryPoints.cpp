@@ -19,8 +19,8 @@ namespace {
 
 // Runs `task` with the started game on the engine's thread; nothing before start.
 template <typename Task>
-void withGame(Task task) {
-  onEngineThread([&task](JniLibrary& library) {
+void withGame(JNIEnv* env, jclass caller, Task task) {
+  onEngineThread(env, caller, [&task](JniLibrary& library) {
     if (library.game()) task(*library.game());
   });
 }
@@ -29,7 +29,7 @@ void withGame(Task task) {
 
 extern "C" {
 
-JNIEXPORT jboolean JNICALL Java_com_korvane_selvo_NativeEngine_start(JNIEnv* env, jclass,
+JNIEXPORT jboolean JNICALL Java_com_korvane_selvo_NativeEngine_start(JNIEnv* env, jclass caller,
                                                                      jstring assetsDir,
                                                                      jstring dataDir, jint seed) {
   host::JniGameOptions options;
@@ -37,7 +37,7 @@ JNIEXPORT jboolean JNICALL Java_com_korvane_selvo_NativeEngine_start(JNIEnv* env
   options.dataDir = copyHostString(env, dataDir);
   options.seed = static_cast<uint32_t>(seed);
   bool started = false;
-  onEngineThread([&](JniLibrary& library) {
+  onEngineThread(env, caller, [&](JniLibrary& library) {
     if (library.game()) return;
     library.game() = std::make_unique<JniGame>(library.platform(), options);
     started = library.game()->launch();
@@ -46,7 +46,8 @@ JNIEXPORT jboolean JNICALL Java_com_korvane_selvo_NativeEngine_start(JNIEnv* env
   return started ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_stop(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_stop(JNIEnv* env, jclass caller) {
+  host::keepHostLoader(env, caller);
   JniLibrary* library = JniLibrary::loaded();
   if (!library || library->engine().isEngineThread()) return;
   library->engine().call([library] { library->game().reset(); });
@@ -54,64 +55,72 @@ JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_stop(JNIEnv*, jclass)
   library->engine().stop();
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_frames(JNIEnv*, jclass, jint count) {
-  withGame([count](JniGame& game) { game.frames(count); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_frames(JNIEnv* env, jclass caller,
+                                                                  jint count) {
+  withGame(env, caller, [count](JniGame& game) { game.frames(count); });
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_press(JNIEnv*, jclass, jint id, jfloat x,
-                                                                 jfloat y) {
-  withGame([=](JniGame& game) { game.press(x, y, id); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_press(JNIEnv* env, jclass caller,
+                                                                 jint id, jfloat x, jfloat y) {
+  withGame(env, caller, [=](JniGame& game) { game.press(x, y, id); });
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_move(JNIEnv*, jclass, jint id, jfloat x,
-                                                                jfloat y) {
-  withGame([=](JniGame& game) { game.move(x, y, id); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_move(JNIEnv* env, jclass caller, jint id,
+                                                                jfloat x, jfloat y) {
+  withGame(env, caller, [=](JniGame& game) { game.move(x, y, id); });
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_release(JNIEnv*, jclass, jint id,
-                                                                   jfloat x, jfloat y) {
-  withGame([=](JniGame& game) { game.release(x, y, id); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_release(JNIEnv* env, jclass caller,
+                                                                   jint id, jfloat x, jfloat y) {
+  withGame(env, caller, [=](JniGame& game) { game.release(x, y, id); });
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_backKey(JNIEnv*, jclass) {
-  withGame([](JniGame& game) { game.backKey(); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_backKey(JNIEnv* env, jclass caller) {
+  withGame(env, caller, [](JniGame& game) { game.backKey(); });
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_enterBackground(JNIEnv*, jclass) {
-  withGame([](JniGame& game) { game.enterBackground(); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_enterBackground(JNIEnv* env,
+                                                                           jclass caller) {
+  withGame(env, caller, [](JniGame& game) { game.enterBackground(); });
 }
 
-JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_enterForeground(JNIEnv*, jclass) {
-  withGame([](JniGame& game) { game.enterForeground(); });
+JNIEXPORT void JNICALL Java_com_korvane_selvo_NativeEngine_enterForeground(JNIEnv* env,
+                                                                           jclass caller) {
+  withGame(env, caller, [](JniGame& game) { game.enterForeground(); });
 }
 
-JNIEXPORT jstring JNICALL Java_com_korvane_selvo_NativeEngine_sceneName(JNIEnv* env, jclass) {
+JNIEXPORT jstring JNICALL Java_com_korvane_selvo_NativeEngine_sceneName(JNIEnv* env,
+                                                                        jclass caller) {
   std::string name;
-  withGame([&name](JniGame& game) { name = game.sceneName(); });
+  withGame(env, caller, [&name](JniGame& game) { name = game.sceneName(); });
   return host::newHostString(env, name);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_korvane_selvo_NativeEngine_isEnded(JNIEnv*, jclass) {
+JNIEXPORT jboolean JNICALL Java_com_korvane_selvo_NativeEngine_isEnded(JNIEnv* env, jclass caller) {
   bool ended = false;
-  withGame([&ended](JniGame& game) { ended = game.isEnded(); });
+  withGame(env, caller, [&ended](JniGame& game) { ended = game.isEnded(); });
   return ended ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT jint JNICALL Java_com_korvane_selvo_NativeEngine_audioCount(JNIEnv* env, jclass,
+JNIEXPORT jint JNICALL Java_com_korvane_selvo_NativeEngine_audioCount(JNIEnv* env, jclass caller,
                                                                       jstring entry) {
   const std::string text = copyHostString(env, entry);
   int count = 0;
-  withGame([&](JniGame& game) { count = game.audioCount(text); });
+  withGame(env, caller, [&](JniGame& game) { count = game.audioCount(text); });
   return count;
 }
 
 // Play-game events queued and not yet taken by the game.
-JNIEXPORT jint JNICALL Java_com_korvane_selvo_NativeEngine_queuedPlayGameEvents(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_com_korvane_selvo_NativeEngine_queuedPlayGameEvents(JNIEnv* env,
+                                                                                jclass caller) {
+  host::keepHostLoader(env, caller);
   return static_cast<jint>(selvo::PlayGameBridge::s_kvPlayGameMessageArr.size());
 }
 
 // Play-game events refused because the queue was full.
-JNIEXPORT jint JNICALL Java_com_korvane_selvo_NativeEngine_droppedPlayGameEvents(JNIEnv*, jclass) {
+JNIEXPORT jint JNICALL Java_com_korvane_selvo_NativeEngine_droppedPlayGameEvents(JNIEnv* env,
+                                                                                 jclass caller) {
+  host::keepHostLoader(env, caller);
   return static_cast<jint>(selvo::PlayGameBridge::s_kvPlayGameMessageArr.droppedCount());
 }
 

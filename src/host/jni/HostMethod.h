@@ -1,12 +1,13 @@
-// One static method of a host class, looked up for one call by class, name and exact
-// signature. A missing class or method leaves it empty and the JVM's exception cleared;
-// the calls clear whatever the host method throws, so no exception outlives the call.
+// One static method of a host class, looked up for one call by class (see HostClasses.h),
+// name and exact signature. A missing class or method leaves it empty and the JVM's exception
+// cleared; the calls clear whatever the host method throws, so no exception outlives the call.
 #pragma once
 
 #include <jni.h>
 
 #include <string>
 
+#include "host/jni/HostClasses.h"
 #include "host/jni/JniSupport.h"
 
 namespace host {
@@ -14,7 +15,8 @@ namespace host {
 class HostMethod {
  public:
   // `env` may be null (no JVM): the method is then missing.
-  HostMethod(JNIEnv* env, const char* className, const char* name, const char* signature);
+  HostMethod(JNIEnv* env, const HostClasses& classes, const char* className, const char* name,
+             const char* signature);
 
   explicit operator bool() const { return m_method != nullptr; }
 

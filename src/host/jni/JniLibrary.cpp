@@ -17,9 +17,15 @@ void JniLibrary::setLoaded(std::unique_ptr<JniLibrary> library) {
   loadedLibrary() = std::move(library);
 }
 
-void onEngineThread(const std::function<void(JniLibrary&)>& task) {
+void keepHostLoader(JNIEnv* env, jclass caller) {
+  if (JniLibrary* library = JniLibrary::loaded())
+    library->platform().classes().keepLoaderOf(env, caller);
+}
+
+void onEngineThread(JNIEnv* env, jclass caller, const std::function<void(JniLibrary&)>& task) {
   JniLibrary* library = JniLibrary::loaded();
   if (!library) return;
+  library->platform().classes().keepLoaderOf(env, caller);
   library->engine().call([library, &task] { task(*library); });
 }
 

@@ -36,7 +36,11 @@ class JniLibrary {
   std::unique_ptr<JniGame> m_game;
 };
 
-// Runs `task` on the engine's thread, when the library is loaded.
-void onEngineThread(const std::function<void(JniLibrary&)>& task);
+// Every entry point passes on the class the JVM called it through: when JNI_OnLoad found
+// none of the host's classes, its loader is the host's.
+void keepHostLoader(JNIEnv* env, jclass caller);
+// Runs `task` on the engine's thread, when the library is loaded; keeps the host's loader
+// from `caller` first.
+void onEngineThread(JNIEnv* env, jclass caller, const std::function<void(JniLibrary&)>& task);
 
 }  // namespace host

@@ -28,40 +28,41 @@ class HostText {
 
 // Calls a host method that takes only numbers; `call` gets the looked-up method.
 template <typename Call>
-void withMethod(JavaVM* vm, const char* className, const char* name, const char* signature,
-                Call&& call) {
-  ScopedEnv env(vm);
-  HostMethod method(env.get(), className, name, signature);
+void withMethod(const HostClasses& classes, const char* className, const char* name,
+                const char* signature, Call&& call) {
+  ScopedEnv env(classes.vm());
+  HostMethod method(env.get(), classes, className, name, signature);
   if (method) std::forward<Call>(call)(method);
 }
 
-void callWithText(JavaVM* vm, const char* className, const char* name, const std::string& text) {
-  ScopedEnv env(vm);
-  HostMethod method(env.get(), className, name, kStringToVoid);
+void callWithText(const HostClasses& classes, const char* className, const char* name,
+                  const std::string& text) {
+  ScopedEnv env(classes.vm());
+  HostMethod method(env.get(), classes, className, name, kStringToVoid);
   if (!method) return;
   HostText argument(env.get(), text);
   if (argument) method.callVoid(argument.get());
 }
 
-void callWithStoreAndText(JavaVM* vm, const char* className, const char* name, int store,
-                          const std::string& text) {
-  ScopedEnv env(vm);
-  HostMethod method(env.get(), className, name, kIntStringToVoid);
+void callWithStoreAndText(const HostClasses& classes, const char* className, const char* name,
+                          int store, const std::string& text) {
+  ScopedEnv env(classes.vm());
+  HostMethod method(env.get(), classes, className, name, kIntStringToVoid);
   if (!method) return;
   HostText argument(env.get(), text);
   if (argument) method.callVoid(static_cast<jint>(store), argument.get());
 }
 
-std::string askText(JavaVM* vm, const char* className, const char* name) {
-  ScopedEnv env(vm);
-  return HostMethod(env.get(), className, name, kToString).callString();
+std::string askText(const HostClasses& classes, const char* className, const char* name) {
+  ScopedEnv env(classes.vm());
+  return HostMethod(env.get(), classes, className, name, kToString).callString();
 }
 
 }  // namespace
 
 std::string JniPlatform::kvPlayGameMessage(const std::string& request) {
-  ScopedEnv env(m_vm);
-  HostMethod method(env.get(), kMainClass, "kvPlayGameMessage",
+  ScopedEnv env(m_classes.vm());
+  HostMethod method(env.get(), m_classes, kMainClass, "kvPlayGameMessage",
                     "(Ljava/lang/String;)Ljava/lang/String;");
   if (!method) return {};
   HostText argument(env.get(), request);
@@ -69,64 +70,66 @@ std::string JniPlatform::kvPlayGameMessage(const std::string& request) {
 }
 
 void JniPlatform::showAd(int kind) {
-  withMethod(m_vm, kUtilClass, "showAd", kIntToVoid,
+  withMethod(m_classes, kUtilClass, "showAd", kIntToVoid,
              [kind](HostMethod& method) { method.callVoid(static_cast<jint>(kind)); });
 }
 
 void JniPlatform::hideAd() {
-  withMethod(m_vm, kUtilClass, "hideAd", kVoid, [](HostMethod& method) { method.callVoid(); });
+  withMethod(m_classes, kUtilClass, "hideAd", kVoid, [](HostMethod& method) { method.callVoid(); });
 }
 
 int JniPlatform::showMidAd(int kind) {
   int result = 0;
-  withMethod(m_vm, kUtilClass, "showMidAd", "(I)I", [kind, &result](HostMethod& method) {
+  withMethod(m_classes, kUtilClass, "showMidAd", "(I)I", [kind, &result](HostMethod& method) {
     result = method.callInt(static_cast<jint>(kind));
   });
   return result;
 }
 
 void JniPlatform::hideMidAd() {
-  withMethod(m_vm, kUtilClass, "hideMidAd", kVoid, [](HostMethod& method) { method.callVoid(); });
+  withMethod(m_classes, kUtilClass, "hideMidAd", kVoid,
+             [](HostMethod& method) { method.callVoid(); });
 }
 
 void JniPlatform::showFullAd() {
-  withMethod(m_vm, kUtilClass, "showFullAd", kVoid, [](HostMethod& method) { method.callVoid(); });
+  withMethod(m_classes, kUtilClass, "showFullAd", kVoid,
+             [](HostMethod& method) { method.callVoid(); });
 }
 
 void JniPlatform::makeToast(const std::string& message) {
-  callWithText(m_vm, kUtilClass, "makeToast", message);
+  callWithText(m_classes, kUtilClass, "makeToast", message);
 }
 
 void JniPlatform::goMarketApp(int store, const std::string& packageId) {
-  callWithStoreAndText(m_vm, kUtilClass, "goMarketApp", store, packageId);
+  callWithStoreAndText(m_classes, kUtilClass, "goMarketApp", store, packageId);
 }
 
 void JniPlatform::goGoogleKorvane() {
-  withMethod(m_vm, kUtilClass, "goGoogleKorvane", kVoid,
+  withMethod(m_classes, kUtilClass, "goGoogleKorvane", kVoid,
              [](HostMethod& method) { method.callVoid(); });
 }
 
 void JniPlatform::goKorvane(int store) {
-  withMethod(m_vm, kUtilClass, "goKorvane", kIntToVoid,
+  withMethod(m_classes, kUtilClass, "goKorvane", kIntToVoid,
              [store](HostMethod& method) { method.callVoid(static_cast<jint>(store)); });
 }
 
 void JniPlatform::goKorvaneYouTube() {
-  withMethod(m_vm, kUtilClass, "goKorvaneYouTube", kVoid,
+  withMethod(m_classes, kUtilClass, "goKorvaneYouTube", kVoid,
              [](HostMethod& method) { method.callVoid(); });
 }
 
 void JniPlatform::openUrl(const std::string& url) {
-  callWithText(m_vm, kUtilClass, "openUrl", url);
+  callWithText(m_classes, kUtilClass, "openUrl", url);
 }
 
 void JniPlatform::goshare(int store) {
-  withMethod(m_vm, kUtilClass, "goshare", kIntToVoid,
+  withMethod(m_classes, kUtilClass, "goshare", kIntToVoid,
              [store](HostMethod& method) { method.callVoid(static_cast<jint>(store)); });
 }
 
 void JniPlatform::plusBtn_visible(bool always, bool show) {
-  withMethod(m_vm, kUtilClass, "plusBtn_visible", "(ZZ)V", [always, show](HostMethod& method) {
+  withMethod(m_classes, kUtilClass, "plusBtn_visible", "(ZZ)V", [always, show](HostMethod& method) {
     method.callVoid(static_cast<jboolean>(always ? JNI_TRUE : JNI_FALSE),
                     static_cast<jboolean>(show ? JNI_TRUE : JNI_FALSE));
   });
@@ -135,8 +138,8 @@ void JniPlatform::plusBtn_visible(bool always, bool show) {
 void JniPlatform::sendTrackerInfo(const std::string& screen, const std::string& menu,
                                   const std::string& action, const std::string& label,
                                   int64_t count) {
-  ScopedEnv env(m_vm);
-  HostMethod method(env.get(), kUtilClass, "sendTrackerInfo",
+  ScopedEnv env(m_classes.vm());
+  HostMethod method(env.get(), m_classes, kUtilClass, "sendTrackerInfo",
                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;J)V");
   if (!method) return;
   HostText screenText(env.get(), screen);
@@ -149,22 +152,24 @@ void JniPlatform::sendTrackerInfo(const std::string& screen, const std::string& 
 }
 
 void JniPlatform::sendTrackerScreenInfo(const std::string& screen) {
-  callWithText(m_vm, kUtilClass, "sendTrackerScreenInfo", screen);
+  callWithText(m_classes, kUtilClass, "sendTrackerScreenInfo", screen);
 }
 
-std::string JniPlatform::getCountry() { return askText(m_vm, kUtilClass, "getCountry"); }
+std::string JniPlatform::getCountry() { return askText(m_classes, kUtilClass, "getCountry"); }
 
-std::string JniPlatform::getLanguage() { return askText(m_vm, kUtilClass, "getLanguage"); }
+std::string JniPlatform::getLanguage() { return askText(m_classes, kUtilClass, "getLanguage"); }
 
-std::string JniPlatform::gdpr_getCountry() { return askText(m_vm, kGdprClass, "gdpr_getCountry"); }
+std::string JniPlatform::gdpr_getCountry() {
+  return askText(m_classes, kGdprClass, "gdpr_getCountry");
+}
 
 void JniPlatform::gdpr_openUrl(const std::string& url) {
-  callWithText(m_vm, kGdprClass, "gdpr_openUrl", url);
+  callWithText(m_classes, kGdprClass, "gdpr_openUrl", url);
 }
 
 void JniPlatform::cross_sendAnalytics(const std::string& event, const std::string& params) {
-  ScopedEnv env(m_vm);
-  HostMethod method(env.get(), kCrossClass, "cross_sendAnalytics",
+  ScopedEnv env(m_classes.vm());
+  HostMethod method(env.get(), m_classes, kCrossClass, "cross_sendAnalytics",
                     "(Ljava/lang/String;Ljava/lang/String;)V");
   if (!method) return;
   HostText eventText(env.get(), event);
@@ -173,7 +178,7 @@ void JniPlatform::cross_sendAnalytics(const std::string& event, const std::strin
 }
 
 void JniPlatform::cross_goMarketApp(int store, const std::string& packageId) {
-  callWithStoreAndText(m_vm, kCrossClass, "cross_goMarketApp", store, packageId);
+  callWithStoreAndText(m_classes, kCrossClass, "cross_goMarketApp", store, packageId);
 }
 
 }  // namespace host

@@ -1,12 +1,14 @@
 // The phone's host as the core sees it: every host call is a static method of one of
 // the host's classes, reached through the JVM on the calling thread. Missing classes or
 // methods answer the neutral values (see HostMethod.h), so a host that lacks a method
-// never stops the game. Holds the JavaVM only; safe to use from any thread.
+// never stops the game. Holds the JavaVM and the host's class loader (see HostClasses.h);
+// safe to use from any thread.
 #pragma once
 
 #include <jni.h>
 
 #include "host/Platform.h"
+#include "host/jni/HostClasses.h"
 
 namespace host {
 
@@ -17,7 +19,9 @@ class JniPlatform : public Platform {
   static constexpr const char* kGdprClass = "com/korvane/util/GdprManager";
   static constexpr const char* kCrossClass = "com/korvane/util/CrossManager";
 
-  explicit JniPlatform(JavaVM* vm) : m_vm(vm) {}
+  explicit JniPlatform(JavaVM* vm) : m_classes(vm) {}
+
+  HostClasses& classes() { return m_classes; }
 
   std::string kvPlayGameMessage(const std::string& request) override;
 
@@ -47,7 +51,7 @@ class JniPlatform : public Platform {
   void cross_goMarketApp(int store, const std::string& packageId) override;
 
  private:
-  JavaVM* m_vm;
+  HostClasses m_classes;
 };
 
 }  // namespace host
