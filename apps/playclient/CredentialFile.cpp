@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "apps/playclient/ServiceAddress.h"
 #include "services/protocol/FrameReader.h"
 #include "services/protocol/FrameWriter.h"
 #include "services/protocol/Messages.h"
@@ -37,15 +39,32 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-}  // namespace
+// Each address of the service on its own, in the list's order; text that is no list of
+// addresses is its own one key.
+std::vector<std::string> addressKeys(const std::string& service) {
+  ServiceAddress address;
+  if (!parseServiceAddress(service, address)) return {service};
+  std::vector<std::string> keys;
+  for (const ServiceEndpoint& endpoint : address.endpoints()) keys.push_back(endpoint.text());
+  return keys;
+}
 
-std::optional<Credential> CredentialFile::read(const std::string& service) const {
-  const Json::Value all = readAll(m_path);
-  const Json::Value& entry = all[service];
+std::optional<Credential> entryOf(const Json::Value& all, const std::string& key) {
+  if (!all.isMember(key)) return std::nullopt;
+  const Json::Value& entry = all[key];
   const auto account = proto::stringField(entry, "account");
   const auto secret = proto::stringField(entry, "credential");
   if (!account || !secret || account->empty() || secret->empty()) return std::nullopt;
   return Credential{*account, *secret};
+}
+
+}  // namespace
+
+std::optional<Credential> CredentialFile::read(const std::string& service) const {
+  const Json::Value all = readAll(m_path);
+  for (const std::string& key : addressKeys(service))
+    if (auto credential = entryOf(all, key)) return credential;
+  return entryOf(all, service);
 }
 
 bool CredentialFile::write(const std::string& service, const Credential& credential) const {
@@ -53,7 +72,7 @@ bool CredentialFile::write(const std::string& service, const Credential& credent
   Json::Value entry(Json::objectValue);
   entry["account"] = credential.account;
   entry["credential"] = credential.secret;
-  all[service] = entry;
+  for (const std::string& key : addressKeys(service)) all[key] = entry;
   const std::string temporary = m_path + ".new";
   ::unlink(temporary.c_str());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -20,7 +20,8 @@
 namespace selvo::playclient {
 
 struct PlayGameHostOptions {
-  // The service's address as text: the key of the player's credential.
+  // The service's address as text, one or several: each address is a key of the
+  // player's credential (see CredentialFile).
   std::string service;
   // Where the credential is kept (a file in the player's data folder).
   std::string credentialPath;

@@ -9,10 +9,10 @@ constexpr auto kSlotPeriod = std::chrono::milliseconds(1);
 constexpr unsigned kSlots = 100;
 }  // namespace
 
-Fleet::Fleet(asio::io_context& io, const asio::ip::tcp::endpoint& service,
+Fleet::Fleet(asio::io_context& io, std::vector<asio::ip::tcp::endpoint> nodes,
              const MeasureWindow& window, std::vector<Start> starts)
     : io_(io),
-      service_(service),
+      nodes_(std::move(nodes)),
       window_(window),
       starts_(std::move(starts)),
       startTimer_(io),
@@ -30,9 +30,10 @@ void Fleet::start() {
 void Fleet::startNext() {
   const auto now = std::chrono::steady_clock::now();
   while (nextStart_ < starts_.size() && begun_ + starts_[nextStart_].after <= now) {
-    clients_.push_back(std::make_unique<LoadClient>(io_, starts_[nextStart_].clientIndex, counters_,
-                                                    window_, inRoom_));
-    clients_.back()->start(service_);
+    const int index = starts_[nextStart_].clientIndex;
+    clients_.push_back(std::make_unique<LoadClient>(io_, index, counters_, window_, inRoom_));
+    const int node = index % static_cast<int>(nodes_.size());
+    clients_.back()->start(nodes_[static_cast<std::size_t>(node)], node);
     ++nextStart_;
   }
   if (nextStart_ == starts_.size()) return;

@@ -13,8 +13,8 @@
 namespace selvo::load {
 
 // The clients one thread drives on one io_context. Their sign-ins start at the times
-// the ramp gives them; their play is paced by one clock that serves a hundredth of the
-// clients every millisecond.
+// the ramp gives them, each on the service's node its index picks in turn; their play is paced by
+// one clock that serves a hundredth of the clients every millisecond.
 class Fleet {
  public:
   struct Start {
@@ -22,8 +22,8 @@ class Fleet {
     std::chrono::steady_clock::duration after;
   };
 
-  Fleet(asio::io_context& io, const asio::ip::tcp::endpoint& service, const MeasureWindow& window,
-        std::vector<Start> starts);
+  Fleet(asio::io_context& io, std::vector<asio::ip::tcp::endpoint> nodes,
+        const MeasureWindow& window, std::vector<Start> starts);
 
   void start();
   int inRoom() const { return inRoom_; }
@@ -34,7 +34,7 @@ class Fleet {
   void tick();
 
   asio::io_context& io_;
-  asio::ip::tcp::endpoint service_;
+  std::vector<asio::ip::tcp::endpoint> nodes_;
   const MeasureWindow& window_;
   std::vector<Start> starts_;
   std::size_t nextStart_ = 0;

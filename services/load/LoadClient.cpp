@@ -4,6 +4,7 @@
 #include <asio/connect.hpp>
 #include <asio/write.hpp>
 #include <chrono>
+#include <cstdlib>
 
 #include "services/load/BattleTraffic.h"
 #include "services/protocol/FrameWriter.h"
@@ -33,6 +34,7 @@ void TrafficCounters::merge(const TrafficCounters& other) {
   unreliableReceived += other.unreliableReceived;
   failures += other.failures;
   latency.merge(other.latency);
+  matches.insert(matches.end(), other.matches.begin(), other.matches.end());
 }
 
 LoadClient::LoadClient(asio::io_context& io, int index, TrafficCounters& counters,
@@ -48,32 +50,66 @@ LoadClient::LoadClient(asio::io_context& io, int index, TrafficCounters& counter
 
 LoadClient::~LoadClient() { setInRoom(false); }
 
-void LoadClient::start(const asio::ip::tcp::endpoint& service) {
-  socket_.async_connect(service, [this](const asio::error_code& ec) {
+void LoadClient::start(const asio::ip::tcp::endpoint& service, int node) {
+  signInNode_ = node;
+  Json::Value signIn = protocol::makeRequest(protocol::op::kSignIn, 0);
+  signIn["name"] = "load-" + std::to_string(index_);
+  connect(service, std::move(signIn));
+}
+
+void LoadClient::connect(const asio::ip::tcp::endpoint& service, Json::Value first) {
+  port_ = service.port();
+  socket_.async_connect(service, [this, generation = generation_,
+                                  first = std::move(first)](const asio::error_code& ec) mutable {
+    if (generation != generation_) return;
     if (ec) return fail();
     asio::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-    Json::Value signIn = protocol::makeRequest(protocol::op::kSignIn, 0);
-    signIn["name"] = "load-" + std::to_string(index_);
-    request(signIn);
+    connected_ = true;
+    request(std::move(first));
     readMore();
   });
 }
 
+// The room is on another node: the service ends this connection, and the one-time token
+// resumes the player's place there. Load only ever goes to this machine.
+void LoadClient::follow(const Json::Value& redirect) {
+  const std::string address = protocol::stringField(redirect, "address").value_or("");
+  const std::optional<std::string> token = protocol::stringField(redirect, "session");
+  const std::size_t colon = address.rfind(':');
+  const long port =
+      colon == std::string::npos ? 0 : std::strtol(address.c_str() + colon + 1, nullptr, 10);
+  if (!token || address.compare(0, colon, "127.0.0.1") != 0 || port <= 0 || port > 65535)
+    return fail();
+  ++generation_;
+  connected_ = false;
+  asio::error_code ignored;
+  socket_.close(ignored);
+  reader_ = protocol::FrameReader(kClientFrameCap);
+  outgoing_.clear();
+  Json::Value resume = protocol::makeRequest(protocol::op::kResume, 0);
+  resume["session"] = *token;
+  connect({asio::ip::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)},
+          std::move(resume));
+}
+
 void LoadClient::readMore() {
-  socket_.async_read_some(asio::buffer(readBuffer_),
-                          [this](const asio::error_code& ec, std::size_t n) {
-                            if (ec) return fail();
-                            reader_.feed(readBuffer_.data(), n);
-                            for (;;) {
-                              protocol::FrameResult result = reader_.next();
-                              if (result.status == protocol::FrameStatus::NeedMore) break;
-                              if (result.status != protocol::FrameStatus::Frame) return fail();
-                              handleFrame(result.value);
-                            }
-                            flush();
-                            if (!failed_) readMore();
-                          });
+  socket_.async_read_some(
+      asio::buffer(readBuffer_),
+      [this, generation = generation_](const asio::error_code& ec, std::size_t n) {
+        if (generation != generation_) return;
+        if (ec) return fail();
+        reader_.feed(readBuffer_.data(), n);
+        for (;;) {
+          protocol::FrameResult result = reader_.next();
+          if (result.status == protocol::FrameStatus::NeedMore) break;
+          if (result.status != protocol::FrameStatus::Frame) return fail();
+          handleFrame(result.value);
+          if (generation != generation_) return;
+        }
+        flush();
+        if (!failed_) readMore();
+      });
 }
 
 void LoadClient::handleFrame(const Json::Value& frame) {
@@ -84,7 +120,12 @@ void LoadClient::handleFrame(const Json::Value& frame) {
 // Only sign-in and match ask for replies; room messages go without an id.
 void LoadClient::handleReply(const Json::Value& reply) {
   if (!protocol::boolField(reply, "ok").value_or(false)) return fail();
-  if (reply.isMember("session")) request(protocol::makeRequest(protocol::op::kMatch, 0));
+  if (reply.isMember("session")) askForMatch();
+}
+
+void LoadClient::askForMatch() {
+  askedMicros_ = monotonicMicros();
+  request(protocol::makeRequest(protocol::op::kMatch, 0));
 }
 
 void LoadClient::handleEvent(const Json::Value& event) {
@@ -93,9 +134,14 @@ void LoadClient::handleEvent(const Json::Value& event) {
     handleMessage(protocol::stringViewField(event, "text").value_or(""),
                   protocol::boolField(event, "reliable").value_or(true));
   } else if (name == protocol::ev::kSetOpp) {
+    counters_.matches.push_back({signInNode_, port_,
+                                 protocol::stringField(event, "room").value_or(""), askedMicros_,
+                                 monotonicMicros()});
     setInRoom(true);
+  } else if (name == protocol::ev::kRedirect) {
+    follow(event);
   } else if (name == protocol::ev::kMatchExpired) {
-    request(protocol::makeRequest(protocol::op::kMatch, 0));
+    askForMatch();
   } else if (name == protocol::ev::kOppOut || name == protocol::ev::kMyOutEnd ||
              name == protocol::ev::kDisconRoom || name == protocol::ev::kError) {
     setInRoom(false);
@@ -154,14 +200,14 @@ void LoadClient::sendRoomText(const std::string& text, bool reliable) {
 
 // One write in flight; what is queued meanwhile goes out in the next.
 void LoadClient::flush() {
-  if (writeInFlight_ || outgoing_.empty() || failed_) return;
+  if (writeInFlight_ || outgoing_.empty() || failed_ || !connected_) return;
   writing_.swap(outgoing_);
   writeInFlight_ = true;
   asio::async_write(socket_, asio::buffer(writing_),
-                    [this](const asio::error_code& ec, std::size_t) {
+                    [this, generation = generation_](const asio::error_code& ec, std::size_t) {
                       writeInFlight_ = false;
                       writing_.clear();
-                      if (ec) return fail();
+                      if (ec && generation == generation_) return fail();
                       flush();
                     });
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/load/LatencyStats.h"
 #include "services/protocol/FrameReader.h"
@@ -16,6 +17,16 @@
 namespace selvo::load {
 
 std::int64_t monotonicMicros();
+
+// One player's way into a room: where it signed in, the room it got (its node's port and
+// the room's id there) and when it asked for the match and saw the room start.
+struct MatchRecord {
+  int signInNode = 0;
+  unsigned short roomPort = 0;
+  std::string room;
+  std::int64_t askedMicros = 0;
+  std::int64_t startedMicros = 0;
+};
 
 // What one thread's clients sent and received inside the measuring window.
 struct TrafficCounters {
@@ -25,6 +36,7 @@ struct TrafficCounters {
   std::uint64_t unreliableReceived = 0;
   std::uint64_t failures = 0;
   LatencyStats latency;
+  std::vector<MatchRecord> matches;
 
   void merge(const TrafficCounters& other);
 };
@@ -40,8 +52,9 @@ struct MeasureWindow {
   bool contains(std::int64_t stamp) const { return stamp >= start && stamp < end; }
 };
 
-// One player at the protocol level: signs in as a new account, asks for a quick match and,
-// once in a room, plays the battle's traffic when its fleet's clock says so.
+// One player at the protocol level: signs in as a new account, asks for a quick match,
+// follows a cluster's redirect to the room's node as the host client does and, once in a
+// room, plays the battle's traffic when its fleet's clock says so.
 class LoadClient {
  public:
   LoadClient(asio::io_context& io, int index, TrafficCounters& counters,
@@ -50,16 +63,20 @@ class LoadClient {
   LoadClient(const LoadClient&) = delete;
   LoadClient& operator=(const LoadClient&) = delete;
 
-  void start(const asio::ip::tcp::endpoint& service);
+  // node: the index of the service's node in the list, for the match record.
+  void start(const asio::ip::tcp::endpoint& service, int node);
   // One tenth of a second of play: a position report, and now and then a block report
   // or a ping.
   void playTick();
   bool inRoom() const { return inRoom_; }
 
  private:
+  void connect(const asio::ip::tcp::endpoint& service, Json::Value first);
+  void follow(const Json::Value& redirect);
   void readMore();
   void handleFrame(const Json::Value& frame);
   void handleReply(const Json::Value& reply);
+  void askForMatch();
   void handleEvent(const Json::Value& event);
   void handleMessage(std::string_view text, bool reliable);
   void request(Json::Value request);
@@ -78,6 +95,13 @@ class LoadClient {
   std::string outgoing_;
   std::string writing_;
   bool writeInFlight_ = false;
+  bool connected_ = false;
+  // Raised when the client moves to another node: handlers of the old connection see it
+  // and stay out of the new one.
+  unsigned generation_ = 0;
+  int signInNode_ = 0;
+  unsigned short port_ = 0;
+  std::int64_t askedMicros_ = 0;
   bool inRoom_ = false;
   bool failed_ = false;
   std::int64_t nextId_ = 1;

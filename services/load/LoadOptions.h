@@ -3,18 +3,19 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace selvo::load {
 
 struct LoadOptions {
-  std::string host;
-  unsigned short port = 0;
+  // The nodes of one service, all on this machine; players sign in on them in turn.
+  std::vector<unsigned short> ports;
   int rooms = 0;
   double seconds = 0;
   // The pairs' sign-ins are spread over this long, so the service is not asked for every
   // account hash at once.
   double rampSeconds = 0;
-  pid_t servicePid = 0;
+  std::vector<pid_t> servicePids;
   int threads = 1;
 };
 

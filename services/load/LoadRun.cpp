@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/load/Fleet.h"
+#include "services/load/MatchTimes.h"
 #include "services/load/ProcessUsage.h"
 
 namespace selvo::load {
@@ -46,20 +47,34 @@ std::vector<std::vector<Fleet::Start>> plan(const LoadOptions& options) {
 
 double millis(std::int64_t micros) { return static_cast<double>(micros) / 1000.0; }
 
+// The services' CPU seconds or resident KiB summed over their nodes; none when any
+// cannot be read.
+template <typename Value, typename Read>
+std::optional<Value> summed(const std::vector<pid_t>& pids, Read read) {
+  if (pids.empty()) return std::nullopt;
+  Value total{};
+  for (pid_t pid : pids) {
+    const std::optional<Value> one = read(pid);
+    if (!one) return std::nullopt;
+    total += *one;
+  }
+  return total;
+}
+
 }  // namespace
 
 int runLoad(const LoadOptions& options, std::FILE* out) {
   raiseFileLimit();
-  asio::error_code ec;
-  const asio::ip::tcp::endpoint service(asio::ip::make_address(options.host, ec), options.port);
-  if (ec) return 2;
+  std::vector<asio::ip::tcp::endpoint> nodes;
+  for (unsigned short port : options.ports)
+    nodes.emplace_back(asio::ip::make_address_v4("127.0.0.1"), port);
 
   MeasureWindow window;
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   std::vector<std::unique_ptr<Fleet>> fleets;
   for (auto& starts : plan(options)) {
     contexts.push_back(std::make_unique<asio::io_context>(1));
-    fleets.push_back(std::make_unique<Fleet>(*contexts.back(), service, window, std::move(starts)));
+    fleets.push_back(std::make_unique<Fleet>(*contexts.back(), nodes, window, std::move(starts)));
   }
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < fleets.size(); ++i) {
@@ -80,20 +95,17 @@ int runLoad(const LoadOptions& options, std::FILE* out) {
     std::this_thread::sleep_for(kPoll);
   const int roomsFormed = playersInRoom() / 2;
 
-  const std::optional<double> cpuBefore =
-      options.servicePid ? processCpuSeconds(options.servicePid) : std::nullopt;
+  const std::optional<double> cpuBefore = summed<double>(options.servicePids, processCpuSeconds);
   const auto windowStart = Clock::now();
   window.start = monotonicMicros();
   std::this_thread::sleep_for(std::chrono::duration<double>(options.seconds));
   window.end = monotonicMicros();
   const double windowSeconds = std::chrono::duration<double>(Clock::now() - windowStart).count();
-  const std::optional<double> cpuAfter =
-      options.servicePid ? processCpuSeconds(options.servicePid) : std::nullopt;
+  const std::optional<double> cpuAfter = summed<double>(options.servicePids, processCpuSeconds);
   const int roomsHeld = playersInRoom() / 2;
   window.sending = false;
   std::this_thread::sleep_for(kDrain);
-  const std::optional<long> rss =
-      options.servicePid ? processRssKib(options.servicePid) : std::nullopt;
+  const std::optional<long> rss = summed<long>(options.servicePids, processRssKib);
 
   for (auto& context : contexts) context->stop();
   for (auto& thread : threads) thread.join();
@@ -102,6 +114,9 @@ int runLoad(const LoadOptions& options, std::FILE* out) {
   const long long lost = static_cast<long long>(total.unreliableSent) -
                          static_cast<long long>(total.unreliableReceived);
 
+  const LatencyStats matchTimes = crossNodeMatchTimes(total.matches);
+
+  std::fprintf(out, "nodes %zu\n", nodes.size());
   std::fprintf(out, "rooms %d\n", roomsFormed);
   std::fprintf(out, "rooms_held %d\n", roomsHeld);
   std::fprintf(out, "seconds %.1f\n", windowSeconds);
@@ -113,6 +128,9 @@ int runLoad(const LoadOptions& options, std::FILE* out) {
   std::fprintf(out, "unreliable_sent %llu\n",
                static_cast<unsigned long long>(total.unreliableSent));
   std::fprintf(out, "messages_lost %lld\n", lost);
+  std::fprintf(out, "cross_node_matches %zu\n", matchTimes.count());
+  std::fprintf(out, "cross_node_match_p50_ms %.3f\n", millis(matchTimes.percentile(50)));
+  std::fprintf(out, "cross_node_match_p99_ms %.3f\n", millis(matchTimes.percentile(99)));
   std::fprintf(out, "client_failures %llu\n", static_cast<unsigned long long>(total.failures));
   if (cpuBefore && cpuAfter)
     std::fprintf(out, "service_cpu_percent %.1f\n",

@@ -191,7 +191,7 @@ std::string Pages::invitations(const std::string& accountId, const std::string& 
                "&amp;accept=0\">Decline</a></li>\n";
   }
   content += "</ul>\n<h2>Online now</h2>\n<ul>\n";
-  for (const Account& player : service_.onlinePlayers()) {
+  for (const Account& player : service_.onlinePlayersAnywhere()) {
     if (player.id == accountId) continue;
     content += "<li>" + htmlEscape(player.name) + " <a href=\"/invitations/invite?" + link +
                "&amp;to=" + urlEncode(player.id) + "\">Invite</a></li>\n";

@@ -125,6 +125,8 @@ std::shared_ptr<Session> PlayService::takeTransfer(const std::string& token) {
   return session;
 }
 
+std::vector<Account> PlayService::playersHere() const { return onlinePlayers(); }
+
 void PlayService::invitedElsewhere(const Invitation& invitation) {
   if (shuttingDown_) return;
   Invitation copy = invitation;

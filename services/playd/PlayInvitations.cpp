@@ -1,5 +1,7 @@
 // Invitations: one player asks another by name or account id; the invitee's answer
 // puts the two in a room as a quick match would, the inviter first.
+#include <unordered_set>
+
 #include "services/playd/ClientLink.h"
 #include "services/playd/Log.h"
 #include "services/playd/PlayService.h"
@@ -80,13 +82,22 @@ const char* PlayService::answerInvitation(const std::string& inviteeId, std::int
   return nullptr;
 }
 
+// Asked every second for the cluster's presence, so it stays linear in the players.
 std::vector<Account> PlayService::onlinePlayers() const {
   std::vector<Account> online;
-  for (const auto& [link, session] : linked_) {
-    bool seen = false;
-    for (const Account& account : online) seen = seen || account.id == session->account.id;
-    if (!seen) online.push_back(session->account);
-  }
+  std::unordered_set<std::string> listed;
+  for (const auto& [link, session] : linked_)
+    if (listed.insert(session->account.id).second) online.push_back(session->account);
+  return online;
+}
+
+std::vector<Account> PlayService::onlinePlayersAnywhere() const {
+  std::vector<Account> online = onlinePlayers();
+  if (queue_ == nullptr) return online;
+  std::unordered_set<std::string> listed;
+  for (const Account& account : online) listed.insert(account.id);
+  for (Account& elsewhere : queue_->playersElsewhere())
+    if (listed.insert(elsewhere.id).second) online.push_back(std::move(elsewhere));
   return online;
 }
 

@@ -78,6 +78,8 @@ class PlayService : private MatchQueueEvents,
   const char* answerInvitation(const std::string& inviteeId, std::int64_t invitation, bool accept);
   // Players with a live connection, each account once.
   std::vector<Account> onlinePlayers() const;
+  // With a cluster, the players online on its other nodes too; each account once.
+  std::vector<Account> onlinePlayersAnywhere() const;
   std::vector<Invitation> invitationsFor(const std::string& accountId) const {
     return invitations_.addressedTo(accountId);
   }
@@ -129,6 +131,7 @@ class PlayService : private MatchQueueEvents,
   void pairLocal(std::int64_t first, std::int64_t second) override;
   void redirect(std::int64_t ticket, const std::string& address, const std::string& token) override;
   void claimed(std::int64_t ticket, const Account& claimant, const std::string& tokenHash) override;
+  std::vector<Account> playersHere() const override;
   // The session a redirected player takes up with its transfer token, if one waits for it.
   std::shared_ptr<Session> takeTransfer(const std::string& token);
   // A place for a player of another node, kept like a dropped session until it arrives.

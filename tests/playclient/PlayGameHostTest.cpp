@@ -37,10 +37,10 @@ class PlayGameHostTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
 
-  void makeHost() {
+  void makeHost(const std::string& service = "127.0.0.1:27800") {
     host_.reset();
     selvo::playclient::PlayGameHostOptions options = options_;
-    options.service = "127.0.0.1:27800";
+    options.service = service;
     options.credentialPath = credentialPath();
     options.displayName = "Ada";
     host_ = std::make_unique<PlayGameHost>(
@@ -478,6 +478,22 @@ TEST_F(PlayGameHostTest, SignOutDropsTheSession) {
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0]["command"], "googlelogout");
   EXPECT_EQ(events_[0]["ret_code"], "0");
+}
+
+// A cluster's nodes given in another order, or one of them alone, are the same service:
+// the game signs in to the account it registered through the first list.
+TEST_F(PlayGameHostTest, AnotherListOfTheSameNodesSignsInToTheSameAccount) {
+  makeHost("127.0.0.1:7000,127.0.0.1:7001");
+  signIn();
+  for (const char* service : {"127.0.0.1:7001,127.0.0.1:7000", "127.0.0.1:7001"}) {
+    SCOPED_TRACE(service);
+    makeHost(service);
+    link_.sent.clear();
+    ask(command("googlelogin"));
+    EXPECT_EQ(lastSent()["account"], "acc-1");
+    EXPECT_EQ(lastSent()["credential"], "secret-1");
+    EXPECT_FALSE(lastSent().isMember("name"));
+  }
 }
 
 }  // namespace

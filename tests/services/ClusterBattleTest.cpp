@@ -1,9 +1,12 @@
 // Two headless games on two nodes of a cluster, matched by the shared queue or by an
 // invitation: one game is sent to the other's node, and the battle is played there to a
-// decided result that the shared store's board of battle wins records.
+// decided result that the shared PostgreSQL store's board of battle wins records, beside
+// both players' cloud saves.
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <sys/stat.h>
+
+#include <pqxx/pqxx>
 
 #include "services/protocol/Messages.h"
 #include "tests/services/NatsCluster.h"
@@ -30,14 +33,39 @@ Json::Value battleWins(unsigned short port) {
   return reply ? (*reply)["top"] : Json::Value();
 }
 
+struct StoredRecords {
+  int battleWins = -1;
+  std::vector<std::string> savers;
+};
+
+// Straight from the database, not through a node: what the cluster really stored.
+StoredRecords storedRecords(const std::string& database) {
+  StoredRecords records;
+  try {
+    pqxx::connection connection(database);
+    pqxx::read_transaction tx(connection);
+    records.battleWins =
+        tx.exec_params1("SELECT count(*) FROM board_scores WHERE board = $1", kBattleWinsBoard)[0]
+            .as<int>();
+    for (const pqxx::row& row :
+         tx.exec("SELECT a.name FROM saves s JOIN accounts a ON a.id = s.account"
+                 " WHERE length(s.value) > 0 ORDER BY a.name"))
+      records.savers.push_back(row[0].as<std::string>());
+  } catch (const std::exception&) {
+    records.battleWins = -1;
+  }
+  return records;
+}
+
 class ClusterBattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (kSim == nullptr) GTEST_SKIP() << "built without the headless host";
-    ASSERT_EQ(::mkdir(data_.c_str(), 0700), 0);
+    database_ = playd_test::clusterDatabase();
+    ASSERT_FALSE(database_.empty()) << "PostgreSQL did not start";
     ASSERT_TRUE(nats_.start(3));
     for (std::size_t i = 0; i < nodes_.size(); ++i)
-      ASSERT_TRUE(nodes_[i].start(nats_, "node" + std::to_string(i), data_));
+      ASSERT_TRUE(nodes_[i].start(nats_, "node" + std::to_string(i), folder_.path(), database_));
   }
 
   // The first game plays on the first node, the second on the second; the battle is
@@ -85,10 +113,13 @@ class ClusterBattleTest : public ::testing::Test {
     const Json::Value board = battleWins(nodes_[1 - roomNode].port);
     ASSERT_TRUE(board.isArray());
     EXPECT_EQ(static_cast<int>(board.size()), wins);
+    const StoredRecords stored = storedRecords(database_);
+    EXPECT_EQ(stored.battleWins, wins);
+    EXPECT_EQ(stored.savers, names);
   }
 
   playd_test::TemporaryFolder folder_;
-  std::string data_ = folder_.path() + "/data";
+  std::string database_;
   playd_test::NatsCluster nats_{folder_.path()};
   std::vector<playd_test::ClusterNode> nodes_{2};
 };

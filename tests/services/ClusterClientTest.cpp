@@ -3,7 +3,6 @@
 // on the next node of its list.
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <sys/stat.h>
 
 #include <condition_variable>
 #include <functional>
@@ -87,13 +86,13 @@ struct Game {
 
 TEST(ClusterClientTest, TheHostFollowsARedirectAndStartsOverElsewhereWhenItsNodeDies) {
   playd_test::TemporaryFolder folder;
-  const std::string data = folder.path() + "/data";
-  ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+  const std::string database = playd_test::clusterDatabase();
+  ASSERT_FALSE(database.empty()) << "PostgreSQL did not start";
   playd_test::NatsCluster nats(folder.path());
   ASSERT_TRUE(nats.start(3));
   std::vector<playd_test::ClusterNode> nodes(2);
   for (std::size_t i = 0; i < nodes.size(); ++i)
-    ASSERT_TRUE(nodes[i].start(nats, "node" + std::to_string(i), data,
+    ASSERT_TRUE(nodes[i].start(nats, "node" + std::to_string(i), folder.path(), database,
                                {"--resume-seconds", "2", "--match-seconds", "10"}));
   const std::string first = "127.0.0.1:" + std::to_string(nodes[0].port);
   const std::string second = "127.0.0.1:" + std::to_string(nodes[1].port);

@@ -3,7 +3,6 @@
 // service promises: a dead node's players start over elsewhere, a NATS server down is
 // not noticed, and with NATS entirely down running rooms go on while new matches wait.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <thread>
 
@@ -25,7 +24,8 @@ class ClusterMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder_.path().empty());
-    ASSERT_EQ(::mkdir(data_.c_str(), 0700), 0);
+    database_ = playd_test::clusterDatabase();
+    ASSERT_FALSE(database_.empty()) << "PostgreSQL did not start";
     ASSERT_TRUE(nats_.start(3));
   }
 
@@ -33,7 +33,7 @@ class ClusterMatchTest : public ::testing::Test {
   void startNodes(int count) {
     nodes_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-      ASSERT_TRUE(nodes_[i].start(nats_, "node" + std::to_string(i), data_,
+      ASSERT_TRUE(nodes_[i].start(nats_, "node" + std::to_string(i), folder_.path(), database_,
                                   {"--resume-seconds", "2", "--match-seconds", "4"}))
           << "node " << i;
   }
@@ -66,7 +66,7 @@ class ClusterMatchTest : public ::testing::Test {
   }
 
   playd_test::TemporaryFolder folder_;
-  std::string data_ = folder_.path() + "/data";
+  std::string database_;
   playd_test::NatsCluster nats_{folder_.path()};
   std::vector<ClusterNode> nodes_;
 };

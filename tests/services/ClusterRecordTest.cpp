@@ -68,6 +68,46 @@ TEST(ClusterRecordTest, BrokenOrForeignRecordsAreNothing) {
   EXPECT_FALSE(selvo::playd::decodeClaim(selvo::playd::withdrawnTicket()));
 }
 
+TEST(ClusterRecordTest, APresenceCarriesItsNodesPlayersAndBrokenOnesAreLeftOut) {
+  const selvo::playd::NodePresence sent{"node1", "127.0.0.1:4000", {{"a1", "Ann"}, {"a2", "Bo"}}};
+  const auto read = selvo::playd::decodePresence(selvo::playd::encodePresence(sent));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->node, "node1");
+  EXPECT_EQ(read->address, "127.0.0.1:4000");
+  ASSERT_EQ(read->players.size(), 2u);
+  EXPECT_EQ(read->players[1].id, "a2");
+  EXPECT_EQ(read->players[1].name, "Bo");
+
+  struct Case {
+    const char* text;
+    bool present;
+    std::size_t players;
+  };
+  for (
+      const Case& c : {
+          Case{"not json", false, 0},
+          Case{R"({"address":"h:1"})", false, 0},
+          Case{R"({"node":7})", false, 0},
+          // A node of an older build announces no players.
+          Case{R"({"node":"n","address":"h:1"})", true, 0},
+          Case{R"({"node":"n","players":{"id":"a"}})", true, 0},
+          Case{
+              R"({"node":"n","players":[{"id":"a"},{"id":3,"name":"x"},"b",{"id":"c","name":"C"}]})",
+              true, 1},
+      }) {
+    const auto presence = selvo::playd::decodePresence(c.text);
+    EXPECT_EQ(presence.has_value(), c.present) << c.text;
+    if (presence) {
+      EXPECT_EQ(presence->players.size(), c.players) << c.text;
+    }
+  }
+
+  selvo::playd::NodePresence crowd{"node1", "h:1", {}};
+  crowd.players.resize(selvo::playd::kMaxPresencePlayers + 10, {"id", "name"});
+  EXPECT_EQ(selvo::playd::decodePresence(selvo::playd::encodePresence(crowd))->players.size(),
+            selvo::playd::kMaxPresencePlayers);
+}
+
 TEST(ClusterRecordTest, TheEarlierTicketWaitedLongerAndTheKeyBreaksTies) {
   OpenTicket early = sampleTicket();
   OpenTicket late = sampleTicket();

@@ -22,8 +22,10 @@ class FakeQueue final : public selvo::playd::MatchQueue {
   }
   void cancel(std::int64_t ticket) override { cancelled.push_back(ticket); }
   void tick(Clock::time_point) override {}
+  std::vector<selvo::playd::Account> playersElsewhere() const override { return elsewhere; }
 
   bool up = true;
+  std::vector<selvo::playd::Account> elsewhere;
   std::vector<std::int64_t> enqueued;
   std::vector<std::int64_t> cancelled;
 };
@@ -90,6 +92,23 @@ TEST_F(ClusterServiceTest, EveryWayATicketEndsHereEndsItInTheSharedQueue) {
     ASSERT_FALSE(queue_.cancelled.empty());
     EXPECT_EQ(queue_.cancelled.back(), ticket);
   }
+}
+
+// The node tells the others who is online here, and lists theirs beside its own; a player
+// signed in on two nodes at once is listed once.
+TEST_F(ClusterServiceTest, OnlinePlayersOfEveryNodeAreListedOnce) {
+  RecordingLink link;
+  const Json::Value ann = signIn(link, "Ann");
+  const std::vector<selvo::playd::Account> here = events().playersHere();
+  ASSERT_EQ(here.size(), 1u);
+  EXPECT_EQ(here[0].name, "Ann");
+  queue_.elsewhere = {{"remote-1", "Rex"}, {ann["account"].asString(), "Ann"}, {"remote-2", "Sue"}};
+  std::vector<std::string> names;
+  for (const selvo::playd::Account& player : service_->onlinePlayersAnywhere())
+    names.push_back(player.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Rex", "Sue"}));
+  // Only this node's own players take up an invitation sent to a name elsewhere.
+  EXPECT_EQ(service_->onlinePlayers().size(), 1u);
 }
 
 TEST_F(ClusterServiceTest, OnlyTheQueuePairsAndTheLongerWaitingPlayerIsTheFirstSide) {

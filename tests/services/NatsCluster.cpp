@@ -7,16 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
+
+#include "tests/services/PostgresProcess.h"
 
 namespace playd_test {
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The port of a node's first line, "listening 127.0.0.1:PORT", or 0.
+unsigned short listeningPort(ToolProcess& process, std::chrono::milliseconds timeout) {
+  const std::string line = process.readLine(timeout);
+  const std::string prefix = "listening 127.0.0.1:";
+  if (line.compare(0, prefix.size(), prefix) != 0) return 0;
+  return static_cast<unsigned short>(std::atoi(line.c_str() + prefix.size()));
+}
 
 bool accepts(unsigned short port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -169,14 +180,15 @@ std::vector<std::string> NatsCluster::ticketKeys() const {
   return keys;
 }
 
-bool ClusterNode::start(const NatsCluster& nats, const std::string& name,
-                        const std::string& dataDir, const std::vector<std::string>& extraArgs) {
+bool ClusterNode::launch(const NatsCluster& nats, const std::string& name,
+                         const std::string& folder, const std::string& database,
+                         const std::vector<std::string>& extraArgs) {
   process = std::make_unique<ToolProcess>();
-  log = dataDir + "/" + name + ".log";
+  log = folder + "/" + name + ".log";
   std::vector<std::string> args = {"--listen",
                                    "127.0.0.1:0",
-                                   "--data",
-                                   dataDir,
+                                   "--db",
+                                   database,
                                    "--nats",
                                    nats.urls(),
                                    "--node",
@@ -184,9 +196,25 @@ bool ClusterNode::start(const NatsCluster& nats, const std::string& name,
                                    "--nats-credentials",
                                    nats.credentialsFile()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  port = startListening(*process, SELVO_PLAYD, args, log);
+  return process->start(SELVO_PLAYD, args, log);
+}
+
+bool ClusterNode::ready() {
+  port = listeningPort(*process, 15s);
   // JetStream elects its leaders in the first seconds of a new cluster.
   return port != 0 && logHolds(log, "match queue ready", 1, 30s);
+}
+
+bool ClusterNode::start(const NatsCluster& nats, const std::string& name, const std::string& folder,
+                        const std::string& database, const std::vector<std::string>& extraArgs) {
+  return launch(nats, name, folder, database, extraArgs) && ready();
+}
+
+std::string clusterDatabase() {
+  PostgresProcess* postgres = PostgresProcess::shared();
+  if (postgres == nullptr) return {};
+  const std::string database = postgres->createDatabase();
+  return database.empty() ? std::string() : postgres->connectionString(database);
 }
 
 void ClusterNode::kill() {

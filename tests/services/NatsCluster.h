@@ -37,19 +37,28 @@ class NatsCluster {
   std::vector<std::unique_ptr<ToolProcess>> servers_;
 };
 
-// A selvo-playd node of the cluster on loopback; nodes share the data folder, hence the
-// store, and each logs to its own file.
+// A selvo-playd node of the cluster on loopback; nodes share one PostgreSQL database, as
+// the nodes of a real cluster do, and each logs to its own file in the test's folder.
 struct ClusterNode {
   std::unique_ptr<ToolProcess> process;
   unsigned short port = 0;
   std::string log;
 
-  // Starts the node and waits until its share of the match queue is ready.
-  bool start(const NatsCluster& nats, const std::string& name, const std::string& dataDir,
-             const std::vector<std::string>& extraArgs = {});
+  // Starts the node on the database (a libpq connection string) and waits until its
+  // share of the match queue is ready.
+  bool start(const NatsCluster& nats, const std::string& name, const std::string& folder,
+             const std::string& database, const std::vector<std::string>& extraArgs = {});
+  // Spawns the node without waiting for anything; ready() then waits.
+  bool launch(const NatsCluster& nats, const std::string& name, const std::string& folder,
+              const std::string& database, const std::vector<std::string>& extraArgs = {});
+  bool ready();
   // SIGKILL: the node is gone without a word to anyone.
   void kill();
 };
+
+// A fresh database on this test program's PostgreSQL for one cluster, as a connection
+// string; empty when PostgreSQL cannot be started.
+std::string clusterDatabase();
 
 // A loopback port that nothing listens on now.
 unsigned short freeLoopbackPort();

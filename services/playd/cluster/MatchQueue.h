@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/playd/store/Store.h"
 
@@ -23,6 +24,8 @@ class MatchQueueEvents {
   // hash is given. The room is made here.
   virtual void claimed(std::int64_t ticket, const Account& claimant,
                        const std::string& tokenHash) = 0;
+  // The players online on this node, for the other nodes' lists of who is online.
+  virtual std::vector<Account> playersHere() const = 0;
 };
 
 // The quick-match queue shared by the nodes of a cluster. The service keeps its own
@@ -39,6 +42,8 @@ class MatchQueue {
   // The ticket ended here (left, expired, its player gone). A no-op for unknown tickets.
   virtual void cancel(std::int64_t ticket) = 0;
   virtual void tick(Clock::time_point now) = 0;
+  // The players online on the other nodes that are alive, as they last announced them.
+  virtual std::vector<Account> playersElsewhere() const = 0;
 };
 
 }  // namespace selvo::playd

@@ -127,10 +127,8 @@ void NatsMatchQueue::tick(Clock::time_point now) {
   for (auto& [ticket, local] : local_) local.retryLater = false;
   if (now - lastPresence_ >= kPresenceInterval && nats_.connected()) {
     lastPresence_ = now;
-    Json::Value presence(Json::objectValue);
-    presence["node"] = settings_.node;
-    presence["address"] = settings_.address;
-    nats_.publish(kPresenceSubject, proto::compactJson(presence));
+    nats_.publish(kPresenceSubject,
+                  encodePresence({settings_.node, settings_.address, events_.playersHere()}));
   }
   for (auto it = handled_.begin(); it != handled_.end();)
     it = now - it->second > kHandledMemory ? handled_.erase(it) : std::next(it);
@@ -421,10 +419,17 @@ void NatsMatchQueue::onClaim(const std::string& data, const std::string& reply) 
 }
 
 void NatsMatchQueue::onPresence(const std::string& data) {
-  Json::Value presence;
-  if (!proto::parseJsonObject(data, presence)) return;
-  const auto node = proto::stringField(presence, "node");
-  if (node && *node != settings_.node) seen_[*node] = Clock::now();
+  std::optional<NodePresence> presence = decodePresence(data);
+  if (!presence || presence->node == settings_.node) return;
+  seen_[presence->node] = Clock::now();
+  playersOf_[presence->node] = std::move(presence->players);
+}
+
+std::vector<Account> NatsMatchQueue::playersElsewhere() const {
+  std::vector<Account> players;
+  for (const auto& [node, theirs] : playersOf_)
+    if (alive(node)) players.insert(players.end(), theirs.begin(), theirs.end());
+  return players;
 }
 
 NatsMatchQueue::Local* NatsMatchQueue::find(std::int64_t ticket) {

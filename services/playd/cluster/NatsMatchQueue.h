@@ -28,7 +28,8 @@ struct ClusterSettings {
 // and a player with a ticket takes back its own only for a ticket that waited longer:
 // two waiting players on two nodes always end up in one room, and never in two.
 // The room is made on the node of the ticket taken; the taker's player is redirected.
-// Nodes announce themselves every second; tickets of a node not heard from are skipped.
+// Nodes announce themselves and their online players every second; tickets and players
+// of a node not heard from are skipped.
 // Lives on the service's loop; the calls to the bucket run on a job thread of its own.
 class NatsMatchQueue final : public MatchQueue {
  public:
@@ -44,6 +45,7 @@ class NatsMatchQueue final : public MatchQueue {
   void enqueue(std::int64_t ticket, const Account& account) override;
   void cancel(std::int64_t ticket) override;
   void tick(Clock::time_point now) override;
+  std::vector<Account> playersElsewhere() const override;
 
  private:
   enum class State { Fresh, Busy, Open };
@@ -91,6 +93,7 @@ class NatsMatchQueue final : public MatchQueue {
   // Keys of this node's tickets taken lately, to answer a taker's notice more than once.
   std::unordered_map<std::string, Clock::time_point> handled_;
   std::unordered_map<std::string, Clock::time_point> seen_;
+  std::map<std::string, std::vector<Account>> playersOf_;  // by node, as last announced
   Clock::time_point now_ = Clock::now();
   Clock::time_point lastPresence_;
   // The connection's generation in which the bucket last answered; ~0 for never.

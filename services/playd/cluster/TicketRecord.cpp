@@ -89,6 +89,38 @@ std::string withdrawnTicket() {
   return proto::compactJson(value);
 }
 
+std::string encodePresence(const NodePresence& presence) {
+  Json::Value value(Json::objectValue);
+  value["node"] = presence.node;
+  value["address"] = presence.address;
+  Json::Value& players = value["players"] = Json::Value(Json::arrayValue);
+  for (std::size_t i = 0; i < presence.players.size() && i < kMaxPresencePlayers; ++i) {
+    Json::Value player(Json::objectValue);
+    player["id"] = presence.players[i].id;
+    player["name"] = presence.players[i].name;
+    players.append(player);
+  }
+  return proto::compactJson(value);
+}
+
+std::optional<NodePresence> decodePresence(const std::string& text) {
+  Json::Value value;
+  if (!proto::parseJsonObject(text, value)) return std::nullopt;
+  const auto node = proto::stringField(value, "node");
+  if (!node || node->empty()) return std::nullopt;
+  NodePresence presence;
+  presence.node = *node;
+  presence.address = proto::stringField(value, "address").value_or("");
+  const Json::Value& players = value["players"];
+  if (!players.isArray()) return presence;
+  for (Json::ArrayIndex i = 0; i < players.size() && i < kMaxPresencePlayers; ++i) {
+    const auto id = proto::stringField(players[i], "id");
+    const auto name = proto::stringField(players[i], "name");
+    if (id && name && !id->empty()) presence.players.push_back({*id, *name});
+  }
+  return presence;
+}
+
 bool waitedLonger(const OpenTicket& a, const OpenTicket& b) {
   if (a.since != b.since) return a.since < b.since;
   return a.key < b.key;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/playd/store/Store.h"
 
@@ -35,6 +36,22 @@ std::string encodeClaim(const TicketClaim& claim);
 std::optional<TicketClaim> decodeClaim(const std::string& text);
 // The value a node writes over its own ticket to take it back.
 std::string withdrawnTicket();
+
+// A node's announcement of itself: its name, where players are sent to it, and the
+// players online on it now, so every node can list the whole cluster's players.
+struct NodePresence {
+  std::string node;
+  std::string address;
+  std::vector<Account> players;
+};
+
+// The most players one announcement carries (a NATS message is at most 1 MiB).
+constexpr std::size_t kMaxPresencePlayers = 4000;
+
+std::string encodePresence(const NodePresence& presence);
+// Nothing without a node; players with a missing or mistyped field are left out, and
+// those past kMaxPresencePlayers too.
+std::optional<NodePresence> decodePresence(const std::string& text);
 
 // The ticket that waited first; the key breaks ties, so every node agrees.
 bool waitedLonger(const OpenTicket& a, const OpenTicket& b);
