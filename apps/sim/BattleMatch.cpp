@@ -1,25 +1,21 @@
 #include "apps/sim/BattleMatch.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "apps/sim/BattleChannel.h"
 #include "apps/sim/BattleRoom.h"
-#include "apps/sim/BattleSide.h"
+#include "apps/sim/BattleSideProcess.h"
 #include "apps/sim/SimReport.h"
 #include "core/util/JsonAccess.h"
-
-extern char** environ;
 
 namespace selvo {
 
@@ -27,8 +23,6 @@ namespace {
 
 constexpr int kSides = BattleRoom::kSides;
 constexpr double kFramesPerSecond = 60;
-// Pipe ends are kept above the descriptors the sides find their channel on.
-constexpr int kFirstParentFd = 10;
 
 struct SideProcess {
   pid_t pid = -1;
@@ -48,14 +42,6 @@ std::string makeDataFolder() {
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data())) return {};
   return buffer.data();
-}
-
-// Moves fd up and marks it close-on-exec, so neither side inherits the other's pipes and
-// placing a side's ends on its fixed descriptors never meets one of them.
-int lift(int fd) {
-  const int high = fcntl(fd, F_DUPFD_CLOEXEC, kFirstParentFd);
-  ::close(fd);
-  return high;
 }
 
 std::vector<std::string> sideArguments(int side, const BattleOptions& options,
@@ -78,31 +64,12 @@ std::vector<std::string> sideArguments(int side, const BattleOptions& options,
 bool spawnSide(int side, const BattleOptions& options, const std::string& self,
                SideProcess& process) {
   process.dataDir = makeDataFolder();
-  int toSide[2];
-  int fromSide[2];
-  if (process.dataDir.empty() || pipe(toSide) != 0) return false;
-  if (pipe(fromSide) != 0) {
-    ::close(toSide[0]);
-    ::close(toSide[1]);
-    return false;
-  }
-  for (int* end : {&toSide[0], &toSide[1], &fromSide[0], &fromSide[1]}) *end = lift(*end);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toSide[0], kBattleSideReadFd);
-  posix_spawn_file_actions_adddup2(&actions, fromSide[1], kBattleSideWriteFd);
-  std::vector<std::string> args = sideArguments(side, options, self, process.dataDir);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const int error =
-      posix_spawn(&process.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(toSide[0]);
-  ::close(fromSide[1]);
-  process.channel = std::make_unique<BattleChannel>(fromSide[0], toSide[1]);
-  process.alive = error == 0;
-  if (!process.alive) process.pid = -1;
+  if (process.dataDir.empty()) return false;
+  BattleSideStart start = startBattleSide(sideArguments(side, options, self, process.dataDir),
+                                          /*quietOutput=*/false);
+  process.pid = start.pid;
+  process.channel = std::move(start.channel);
+  process.alive = process.pid > 0;
   return process.alive;
 }
 

@@ -13,10 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "apps/sim/BattleChannel.h"
 #include "apps/sim/BattleRoom.h"
-#include "apps/sim/BattleSide.h"
+#include "apps/sim/BattleSideProcess.h"
 #include "apps/sim/Bot.h"
 #include "apps/sim/RoomPlatform.h"
 #include "battle/GameData.h"
@@ -36,8 +37,6 @@ constexpr double kShortSurvivalSeconds = 700;
 // A battle's one game is decided well within this.
 constexpr double kBattleLimitSeconds = 600;
 constexpr double kFramesPerSecond = 60;
-// Pipe ends are kept above the descriptors a side process finds its channel on.
-constexpr int kFirstParentFd = 10;
 // The bounds of the figures: no stretch without a useful hit over 10 s, no slide over
 // 1 s, no overlap, no step off the speed bounds, no escape, and the last block at p90 and
 // at worst within these, in stages and, without the stage's anti-stall, in battles.
@@ -127,14 +126,6 @@ PartProcess spawnPart(const HeadlessOptions& options, const std::string& sampleN
   return process;
 }
 
-// Moves fd up and marks it close-on-exec, so placing a side's ends on its fixed
-// descriptors never meets another open one; -1 when that fails.
-int lift(int fd) {
-  const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, kFirstParentFd);
-  ::close(fd);
-  return high;
-}
-
 // The other side of a watched battle: a side process of this same program, given its
 // frames over its channel as the battle's parent gives them to both of its sides.
 class Opponent {
@@ -142,49 +133,14 @@ class Opponent {
   Opponent(const HeadlessOptions& options, int side, uint32_t seed) {
     std::error_code error;
     std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
-    int toSide[2];
-    int fromSide[2];
-    if (error || ::pipe(toSide) != 0) return;
-    if (::pipe(fromSide) != 0) {
-      ::close(toSide[0]);
-      ::close(toSide[1]);
-      return;
-    }
-    bool lifted = true;
-    for (int* end : {&toSide[0], &toSide[1], &fromSide[0], &fromSide[1]}) {
-      *end = lift(*end);
-      lifted = lifted && *end >= 0;
-    }
-    m_channel = std::make_unique<BattleChannel>(fromSide[0], toSide[1]);
-    if (!lifted) {
-      for (int end : {toSide[0], fromSide[1]})
-        if (end >= 0) ::close(end);
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toSide[0], kBattleSideReadFd);
-    posix_spawn_file_actions_adddup2(&actions, fromSide[1], kBattleSideWriteFd);
+    if (error) return;
     // This process's output is its figure lines.
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {self,
-                                     "--battle-side",
-                                     std::to_string(side),
-                                     "--seed",
-                                     std::to_string(seed),
-                                     "--assets",
-                                     options.assetsDir,
-                                     "--lang",
-                                     options.language,
-                                     "--country",
-                                     options.country};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toSide[0]);
-    ::close(fromSide[1]);
+    BattleSideStart start = startBattleSide(
+        {self, "--battle-side", std::to_string(side), "--seed", std::to_string(seed), "--assets",
+         options.assetsDir, "--lang", options.language, "--country", options.country},
+        /*quietOutput=*/true);
+    m_pid = start.pid;
+    m_channel = std::move(start.channel);
   }
   ~Opponent() {
     if (m_pid < 0) return;

@@ -1,19 +1,15 @@
 // selvo-sim --battle end to end: two game processes played by the bot in one room, their
 // reports read back. The sweep over more seeds and faults runs with the long tests only.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/util/JsonAccess.h"
-
-extern char** environ;
+#include "tests/apps/SimProcess.h"
 
 namespace {
 
@@ -25,31 +21,8 @@ struct SimRun {
 
 // Runs selvo-sim with args; its standard output is the report.
 SimRun runSim(std::vector<std::string> args) {
-  SimRun run;
-  args.insert(args.begin(), SELVO_SIM);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) return run;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, SELVO_SIM, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (error == 0) {
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) run.output.append(chunk, n);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  close(out[0]);
+  selvo::testing::SimResult result = selvo::testing::runSim(std::move(args));
+  SimRun run{result.exitCode, std::move(result.output), Json::Value()};
   json::parse(run.output, run.report);
   return run;
 }

@@ -1,49 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/util/JsonAccess.h"
+#include "tests/apps/SimProcess.h"
 #include "tests/support/TestImages.h"
-
-extern char** environ;
 
 namespace {
 
 // Runs selvo-sim with args and returns its report (standard output), or null.
 Json::Value runSim(std::vector<std::string> args) {
-  args.insert(args.begin(), SELVO_SIM);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe(out) != 0) return Json::Value();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, SELVO_SIM, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string output;
-  if (error == 0) {
-    char chunk[4096];
-    ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) output.append(chunk, n);
-    waitpid(pid, nullptr, 0);
-  }
-  close(out[0]);
   Json::Value report;
-  json::parse(output, report);
+  json::parse(selvo::testing::runSim(std::move(args)).output, report);
   return report;
 }
 

@@ -1,7 +1,6 @@
 // The real launch with a damaged data folder: what the player had is kept, the damaged
 // files are kept aside, the player is told once, and the leftovers of killed writes go.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "engine/platform/UserDefault.h"
 #include "host/RecordingPlatform.h"
 #include "save/SaveData.h"
+#include "tests/support/FinishedPid.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TestApp.h"
 
@@ -32,14 +32,6 @@ std::string damagedSettings() {
     map.emplace(stageKey(i), engine::Value(std::to_string(500 + i)));
   const std::string good = engine::PlistWriter::write(map);
   return good.substr(0, good.size() - 10);
-}
-
-pid_t finishedPid() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
 }
 
 TEST(LaunchProgressTest, ADamagedDataFolderKeepsTheProgressAndTellsThePlayerOnce) {

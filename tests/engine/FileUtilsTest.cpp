@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -12,6 +11,7 @@
 #include "engine/platform/PlistReader.h"
 #include "engine/platform/PlistWriter.h"
 #include "engine/platform/StoredFile.h"
+#include "tests/support/FinishedPid.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using engine::FileUtils;
@@ -332,19 +332,6 @@ TEST_F(FileUtilsTest, CreatesFoldersAndRemovesFiles) {
   EXPECT_FALSE(files->removeFile(file));
   EXPECT_FALSE(files->removeFile(dir.path() + "x/y"));
   EXPECT_FALSE(files->createDirectory(""));
-}
-
-}  // namespace
-
-namespace {
-
-// A pid that surely runs no process: a child that has already been reaped.
-pid_t finishedPid() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
 }
 
 TEST_F(FileUtilsTest, KeepsADamagedFileAsideWithoutReplacingAnEarlierCopy) {

@@ -1,9 +1,7 @@
 // The HTTP client's bounds: however many requests arrive at once, at most kMaxTransfers
 // connections are open, the rest wait their turn and all complete; past kMaxWaiting
 // waiting requests a new one fails at once.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "tests/engine/LoopbackListener.h"
 
 using engine::Director;
 using engine::HttpClient;
@@ -34,16 +33,10 @@ using Clock = std::chrono::steady_clock;
 class SlowHttpServer {
  public:
   explicit SlowHttpServer(std::chrono::milliseconds hold) : hold_(hold) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 64) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return;
-    port_ = ntohs(address.sin_port);
+    const LoopbackListener listener = listenOnLoopback(64);
+    if (listener.fd < 0) return;
+    listener_ = listener.fd;
+    port_ = listener.port;
     thread_ = std::thread([this] { serve(); });
   }
   ~SlowHttpServer() {

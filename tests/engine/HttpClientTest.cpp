@@ -13,6 +13,7 @@
 
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "tests/engine/LoopbackListener.h"
 #include "tests/support/TemporaryDirectory.h"
 
 using engine::Director;
@@ -29,16 +30,10 @@ class CannedHttpServer {
   using Answer = std::function<std::optional<std::string>(const std::string& path)>;
 
   explicit CannedHttpServer(Answer answer) : answer_(std::move(answer)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener_, 8) != 0 ||
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      return;
-    port_ = ntohs(address.sin_port);
+    const LoopbackListener listener = listenOnLoopback(8);
+    if (listener.fd < 0) return;
+    listener_ = listener.fd;
+    port_ = listener.port;
     thread_ = std::thread([this] { serve(); });
   }
 

@@ -4,33 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/engine/TextureCacheFixture.h"
 
 using engine::Texture2D;
-using engine::TextureCache;
 
 namespace {
 
-class TextureCacheSpellingTest : public ::testing::Test {
+class TextureCacheSpellingTest : public TextureCacheFixture {
  protected:
-  void SetUp() override {
-    engine::FileUtils::getInstance()->setResourceRoot(dir.path() + "gfx");
-    engine::FileUtils::getInstance()->addSearchPath(dir.path() + "fonts");
-    cache = TextureCache::getInstance();
-  }
-  void TearDown() override {
-    engine::AutoreleasePool::getInstance().clear();
-    TextureCache::destroyInstance();
-    engine::FileUtils::destroyInstance();
-  }
-
-  TemporaryDirectory dir;
-  TextureCache* cache = nullptr;
+  TextureCacheSpellingTest() : TextureCacheFixture("gfx", "fonts") {}
 };
 
 TEST_F(TextureCacheSpellingTest, EverySpellingOfOneFileSharesOneTexture) {

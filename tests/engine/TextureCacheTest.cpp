@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/RenderProbe.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/engine/TextureCacheFixture.h"
 
 using engine::Texture2D;
-using engine::TextureCache;
 
 namespace {
 
@@ -66,21 +64,7 @@ bool writeJpeg(const std::string& path, std::vector<uint8_t> rgba, int width, in
   return saved;
 }
 
-class TextureCacheTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::FileUtils::getInstance()->setResourceRoot(dir.path());
-    cache = TextureCache::getInstance();
-  }
-  void TearDown() override {
-    engine::AutoreleasePool::getInstance().clear();
-    TextureCache::destroyInstance();
-    engine::FileUtils::destroyInstance();
-  }
-
-  TemporaryDirectory dir;
-  TextureCache* cache = nullptr;
-};
+using TextureCacheTest = TextureCacheFixture;
 
 TEST_F(TextureCacheTest, PngRoundTripKeepsEveryPixel) {
   std::vector<uint8_t> rgba(7 * 5 * 4);

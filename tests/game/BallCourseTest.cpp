@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "game/PlayTuning.h"
-#include "tests/game/BlockFieldFixture.h"
+#include "tests/game/ContactFixture.h"
 #include "ui/ClickEvent.h"
 
 namespace {
 
-using blockfield::TestContact;
 using selvo::BALLDATA;
 using selvo::GameData;
 using selvo::kMetresPerPoint;
@@ -31,7 +30,7 @@ b2Vec2 unit(b2Vec2 v) {
 
 b2Vec2 pointsOf(const b2Body* body) { return kPointsPerMetre * body->GetPosition(); }
 
-class BallCourseTest : public blockfield::BlockFieldFixture {
+class BallCourseTest : public blockfield::ContactFixture {
  protected:
   // A fresh scene of the mode, its field emptied; a case of a table may start again.
   void start(int mode) {
@@ -45,19 +44,6 @@ class BallCourseTest : public blockfield::BlockFieldFixture {
       scene->addChild(play);
     }
     clearField();
-  }
-  static b2Fixture* fixture(b2Body* body) { return body->GetFixtureList(); }
-  void endContact(b2Body* a, b2Body* b) {
-    play->runInStep([&] {
-      TestContact contact(fixture(a), fixture(b));
-      play->EndContact(&contact);
-    });
-  }
-  void beginContact(b2Body* a, b2Body* b) {
-    play->runInStep([&] {
-      TestContact contact(fixture(a), fixture(b));
-      play->BeginContact(&contact);
-    });
   }
   static BALLDATA* recordOf(b2Body* ball) { return PlayScene::recordOf<BALLDATA>(ball); }
   // How far the ball reaches into the block of a cell, points (0 when apart).

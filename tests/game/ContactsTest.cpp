@@ -5,34 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/BlockFieldFixture.h"
+#include "tests/game/ContactFixture.h"
 
 namespace {
 
-using blockfield::TestContact;
 using selvo::BLOCKDATA;
 using selvo::GameData;
 using selvo::PlayScene;
 
-class ContactsTest : public blockfield::BlockFieldFixture {
+class ContactsTest : public blockfield::ContactFixture {
  protected:
   void SetUp() override {
-    BlockFieldFixture::SetUp();
+    ContactFixture::SetUp();
     startScene(GameData::kModeStage);
     clearField();
-  }
-  static b2Fixture* fixture(b2Body* body) { return body->GetFixtureList(); }
-  void endContact(b2Body* a, b2Body* b) {
-    play->runInStep([&] {
-      TestContact contact(fixture(a), fixture(b));
-      play->EndContact(&contact);
-    });
-  }
-  void beginContact(b2Body* a, b2Body* b) {
-    play->runInStep([&] {
-      TestContact contact(fixture(a), fixture(b));
-      play->BeginContact(&contact);
-    });
   }
   // Destroys a one-hit block in a cell with the given ball and returns its score.
   int destroyOneHitBlock(b2Body* ball, int column, int row = 4) {

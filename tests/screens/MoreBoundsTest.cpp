@@ -7,19 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <thread>
 
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "host/callbacks/HostCallbacks.h"
 #include "screens/MoreManager.h"
 #include "tests/screens/LocalHttpServer.h"
-#include "tests/support/TestApp.h"
+#include "tests/screens/MoreFixture.h"
 
 namespace selvo {
 namespace {
@@ -30,13 +25,6 @@ constexpr const char* kOwnPackage = "com.korvane.selvo";
 constexpr int kHugeDocumentGames = 20000;
 // The decoration pictures every document names.
 constexpr size_t kDecorations = 6;
-
-std::string readAsset(const std::string& name) {
-  std::ifstream in(std::string(SELVO_ASSETS_DIR) + "/gfx/game/small/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The descriptors this process holds open.
 size_t openDescriptors() {
@@ -53,30 +41,11 @@ Json::Value document(const LocalHttpServer& server, int games) {
   for (const char* key : {"BG_IMG_URL_ROW", "BG_IMG_URL_COL", "ICONBACK_IMG_URL", "GOTIT_IMG_URL",
                           "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"})
     root[key] = server.url(std::string("/") + key + ".png");
-  for (int i = 0; i < games; ++i) {
-    Json::Value game;
-    game["AOS_PACKAGE"] = "com.korvane.game" + std::to_string(i);
-    game["IMG_URL"] = server.url("/icon" + std::to_string(i) + ".png");
-    root["PACKAGE"].append(game);
-  }
+  appendGames(root, server, games);
   return root;
 }
 
-class MoreBoundsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(app.launch());
-    // An empty scene in place of the logo, so nothing else asks the manager.
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
-    app.frames(1);
-    server.setFallback(".png", readAsset("country/kr.png"));
-  }
-  void TearDown() override { MoreManager::closeInstance(); }
-
-  LocalHttpServer server;
-  TestApp app;
-};
+using MoreBoundsTest = MoreFixture;
 
 TEST_F(MoreBoundsTest, AHugeDocumentFetchesABoundedSetAtAFewAtATimeAndSavesWhatTheScreenShows) {
   server.setBody("/more.json", Json::FastWriter().write(document(server, kHugeDocumentGames)));
@@ -99,18 +68,8 @@ TEST_F(MoreBoundsTest, AHugeDocumentFetchesABoundedSetAtAFewAtATimeAndSavesWhatT
   // that may run at once, not by the games of the document.
   EXPECT_LE(mostDescriptors, descriptorsBefore + 4 * engine::HttpClient::kMaxTransfers);
 
-  _IconInfo icons[MoreManager::kIconCount];
-  _MoreEtcImgInfo decoration;
-  manager->getIconlist(icons, decoration);
-  std::set<std::string> packages;
-  for (const _IconInfo& icon : icons) {
-    packages.insert(icon.package);
-    EXPECT_TRUE(fs::is_regular_file(icon.image)) << icon.image;
-  }
-  EXPECT_EQ(packages.size(), static_cast<size_t>(MoreManager::kIconCount));
-  for (const std::string& path : {decoration.background, decoration.installed, decoration.iconFrame,
-                                  decoration.more, decoration.start, decoration.close})
-    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+  EXPECT_EQ(shownPackagesWithSavedPictures(manager).size(),
+            static_cast<size_t>(MoreManager::kIconCount));
 }
 
 TEST_F(MoreBoundsTest, GamesWhosePicturesFailAreReplacedByTheSpareOnes) {

@@ -3,20 +3,15 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
 #include <thread>
 
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "host/RecordingPlatform.h"
 #include "host/callbacks/HostCallbacks.h"
 #include "screens/MoreManager.h"
 #include "screens/MoreScene.h"
 #include "screens/TitleScene.h"
-#include "tests/screens/LocalHttpServer.h"
-#include "tests/support/TestApp.h"
+#include "tests/screens/MoreFixture.h"
 #include "ui/TouchSprite.h"
 
 namespace selvo {
@@ -28,27 +23,14 @@ constexpr const char* kOwnPackage = "com.korvane.selvo";
 // Nothing listens on port 1.
 constexpr const char* kUnreachable = "http://127.0.0.1:1/more.json";
 
-std::string readAsset(const std::string& name) {
-  std::ifstream in(std::string(SELVO_ASSETS_DIR) + "/gfx/game/small/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class MoreSceneTest : public ::testing::Test {
+class MoreSceneTest : public MoreFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server.ok());
-    ASSERT_TRUE(app.launch());
-    // An empty scene in place of the logo, so nothing else asks the manager.
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
-    app.frames(1);
+    MoreFixture::SetUp();
     server.setBody("/bg.png", readAsset("bg/bg.png"));
     server.setBody("/frame.png", readAsset("common/popup.png"));
     server.setBody("/button.png", readAsset("common/back.png"));
-    server.setFallback(".png", readAsset("country/kr.png"));
   }
-  void TearDown() override { MoreManager::closeInstance(); }
 
   // A document with `games` games game0 … and icons /icon<N>.png.
   Json::Value document(int games) const {
@@ -58,12 +40,7 @@ class MoreSceneTest : public ::testing::Test {
     root["ICONBACK_IMG_URL"] = server.url("/frame.png");
     for (const char* key : {"GOTIT_IMG_URL", "MORE_IMG_URL", "START_IMG_URL", "X_IMG_URL"})
       root[key] = server.url("/button.png");
-    for (int i = 0; i < games; ++i) {
-      Json::Value game;
-      game["AOS_PACKAGE"] = "com.korvane.game" + std::to_string(i);
-      game["IMG_URL"] = server.url("/icon" + std::to_string(i) + ".png");
-      root["PACKAGE"].append(game);
-    }
+    appendGames(root, server, games);
     return root;
   }
 
@@ -92,9 +69,6 @@ class MoreSceneTest : public ::testing::Test {
         .lexically_normal()
         .string();
   }
-
-  LocalHttpServer server;
-  TestApp app;
 };
 
 TEST_F(MoreSceneTest, TheDocumentMakesTheScreenReadyWithTwelveGames) {
@@ -102,18 +76,7 @@ TEST_F(MoreSceneTest, TheDocumentMakesTheScreenReadyWithTwelveGames) {
   ASSERT_TRUE(manager->isViewReady());
   EXPECT_EQ(manager->getGames().size(), 14u);
 
-  _IconInfo icons[MoreManager::kIconCount];
-  _MoreEtcImgInfo decoration;
-  manager->getIconlist(icons, decoration);
-  std::set<std::string> packages;
-  for (const _IconInfo& icon : icons) {
-    packages.insert(icon.package);
-    EXPECT_TRUE(fs::is_regular_file(icon.image)) << icon.image;
-  }
-  EXPECT_EQ(packages.size(), 12u) << "twelve different games";
-  for (const std::string& path : {decoration.background, decoration.installed, decoration.iconFrame,
-                                  decoration.more, decoration.start, decoration.close})
-    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+  EXPECT_EQ(shownPackagesWithSavedPictures(manager).size(), 12u) << "twelve different games";
 }
 
 TEST_F(MoreSceneTest, DenyListWithThisGameKeepsTheScreenOff) {
