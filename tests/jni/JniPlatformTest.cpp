@@ -11,29 +11,13 @@
 
 #include "host/jni/JniPlatform.h"
 #include "host/jni/JniSupport.h"
+#include "tests/jni/TestJvm.h"
 
 namespace {
 
 using host::JniPlatform;
 
-// One JVM per process is all JNI allows; it lives until the process ends.
-JavaVM* testVm() {
-  static JavaVM* vm = [] {
-    std::string classPath = std::string("-Djava.class.path=") + SELVO_JNI_TEST_CLASSES;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xcheck:jni"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
-    args.options = options;
-    JavaVM* created = nullptr;
-    JNIEnv* env = nullptr;
-    if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
-      return static_cast<JavaVM*>(nullptr);
-    return created;
-  }();
-  return vm;
-}
+JavaVM* testVm() { return host::testing::processJvm(SELVO_JNI_TEST_CLASSES); }
 
 class JniPlatformTest : public ::testing::Test {
  protected:
