@@ -1,6 +1,7 @@
 #include "apps/desktop/DesktopWindow.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -47,6 +48,9 @@ constexpr int kMouseTouchId = 0;
 constexpr int kFirstFingerId = 1;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long.
 constexpr float kMaxFrameSeconds = 0.25f;
+// Half the design size: the smallest window whose text is still readable.
+constexpr int kMinWindowWidth = 240;
+constexpr int kMinWindowHeight = 400;
 
 }  // namespace
 
@@ -77,6 +81,7 @@ bool DesktopWindow::open() {
     std::fprintf(stderr, "selvo: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(m_window, kMinWindowWidth, kMinWindowHeight);
   m_backend = engine::SdlRenderBackend::createForWindow(m_window, m_options.renderer);
   if (!m_backend) {
     std::fprintf(stderr, "selvo: cannot create a renderer: %s\n", SDL_GetError());
@@ -111,6 +116,10 @@ int DesktopWindow::run() {
   m_app = std::make_unique<AppDelegate>();
   m_app->initGLContextAttrs();
   if (!m_app->applicationDidFinishLaunching()) return 1;
+  // A window of any shape shows the whole design area undistorted between black bars;
+  // later size changes keep this policy.
+  view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::SHOW_ALL);
+  fitPictureToView();
   if (m_options.traceInput) installInputTrace();
   announceMoreGames();
   if (const char* report = std::getenv(kScreenReportVariable); report && *report)
@@ -181,6 +190,26 @@ void DesktopWindow::updateFrameSize() {
     return;
   }
   m_app->applicationScreenSizeChanged(w, h);
+  fitPictureToView();
+}
+
+// The renderer draws the design area over the whole output; SDL's scale and viewport
+// squeeze that onto the view's rectangle, so both renderers letterbox alike and the
+// frame clear (which ignores the viewport) paints the bars.
+void DesktopWindow::fitPictureToView() {
+  int w = 0;
+  int h = 0;
+  SDL_Renderer* renderer = m_backend->sdlRenderer();
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  const engine::Rect area = Director::getInstance()->getOpenGLView()->getViewportRect();
+  const float sx = area.size.width / static_cast<float>(w);
+  const float sy = area.size.height / static_cast<float>(h);
+  if (sx <= 0 || sy <= 0) return;
+  SDL_RenderSetScale(renderer, sx, sy);
+  // The viewport is given in scaled units.
+  const SDL_Rect viewport{static_cast<int>(std::lround(area.origin.x / sx)),
+                          static_cast<int>(std::lround(area.origin.y / sy)), w, h};
+  SDL_RenderSetViewport(renderer, &viewport);
 }
 
 void DesktopWindow::handleEvent(const SDL_Event& event) {
@@ -229,6 +258,8 @@ void DesktopWindow::handleMouse(const SDL_Event& event) {
   if (event.button.button != SDL_BUTTON_LEFT) return;
   const engine::Vec2 pixel(event.button.x * sx, event.button.y * sy);
   if (event.type == SDL_MOUSEBUTTONDOWN) {
+    // A press on the bars touches nothing.
+    if (!view->isInViewport(pixel)) return;
     m_mouseDown = true;
     view->handleTouchesBegin({kMouseTouchId}, {pixel});
   } else if (m_mouseDown) {
@@ -243,10 +274,15 @@ void DesktopWindow::handleFinger(const SDL_Event& event) {
   const int id = kFirstFingerId + static_cast<int>(event.tfinger.fingerId % 1000);
   const engine::Vec2 pixel(event.tfinger.x * frame.width, event.tfinger.y * frame.height);
   if (event.type == SDL_FINGERDOWN) {
+    if (!view->isInViewport(pixel)) return;
+    m_fingersDown.insert(id);
     view->handleTouchesBegin({id}, {pixel});
+  } else if (m_fingersDown.count(id) == 0) {
+    return;
   } else if (event.type == SDL_FINGERMOTION) {
     view->handleTouchesMove({id}, {pixel});
   } else {
+    m_fingersDown.erase(id);
     view->handleTouchesEnd({id}, {pixel});
   }
 }

@@ -1,11 +1,13 @@
-// The desktop host: an SDL2 window of 480 x 800 (resizable) with the design area
-// stretched to it, the mouse as the finger, Escape and Backspace as the back key,
-// focus changes as background and foreground, and a loop paced at 60 frames a second.
+// The desktop host: an SDL2 window of 480 x 800 (resizable, at least 240 x 400) showing
+// the whole design area in the game's shape with black bars beside or above it, the mouse
+// as the finger, Escape and Backspace as the back key, focus changes as background and
+// foreground, and a loop paced at 60 frames a second.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/PlayTarget.h"
@@ -59,6 +61,7 @@ class DesktopWindow {
   void handleFinger(const SDL_Event& event);
   void handleWindowEvent(const SDL_WindowEvent& event);
   void updateFrameSize();
+  void fitPictureToView();
   void installInputTrace();
   // With the input trace: a line each time another screen runs.
   void traceScreen();
@@ -72,6 +75,8 @@ class DesktopWindow {
   std::unique_ptr<AppDelegate> m_app;
   std::unique_ptr<ScreenReportFile> m_screenReport;
   bool m_mouseDown = false;
+  // Fingers that went down on the picture; the rest never reach the scene.
+  std::set<int> m_fingersDown;
   bool m_quit = false;
   bool m_inBackground = false;
   std::string m_tracedScreen;

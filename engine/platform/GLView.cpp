@@ -62,6 +62,17 @@ Size GLView::getVisibleSize() const { return visibleSize_; }
 
 Vec2 GLView::getVisibleOrigin() const { return visibleOrigin_; }
 
+Rect GLView::getViewportRect() const {
+  return Rect(viewportOffset_.x, viewportOffset_.y, designSize_.width * scaleX_,
+              designSize_.height * scaleY_);
+}
+
+bool GLView::isInViewport(const Vec2& pixel) const {
+  const Rect r = getViewportRect();
+  return pixel.x >= r.getMinX() && pixel.x <= r.getMaxX() && pixel.y >= r.getMinY() &&
+         pixel.y <= r.getMaxY();
+}
+
 Vec2 GLView::viewToDesign(const Vec2& pixel) const {
   return Vec2((pixel.x - viewportOffset_.x) / scaleX_,
               designSize_.height - (pixel.y - viewportOffset_.y) / scaleY_);

@@ -36,6 +36,11 @@ class GLView : public Ref {
   // The part of the design area that is visible (all of it with exact fit).
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
+  // Where the design area lies in the frame, in pixels (origin top left); with show-all
+  // the rest of the frame is the bars.
+  Rect getViewportRect() const;
+  // True for a frame pixel on the design area, edges included.
+  bool isInViewport(const Vec2& pixel) const;
 
   // View pixel (origin top left) to design point (origin lower left) and back.
   Vec2 viewToDesign(const Vec2& pixel) const;

@@ -125,6 +125,67 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 60}}),
     [](const ::testing::TestParamInfo<UniformCase>& c) { return c.param.name; });
 
+struct WindowCase {
+  const char* name;
+  Size window;
+  // The design area's rectangle in the window, origin top left.
+  Rect picture;
+  // Where the centre of a button at design (340, 420) is drawn.
+  Vec2 buttonPixel;
+  // A pixel on a bar beside or above the picture; none when the window has the game's shape.
+  bool hasBars;
+  Vec2 barPixel;
+  friend void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class GLViewWindowTest : public GLViewTest, public ::testing::WithParamInterface<WindowCase> {};
+
+// A resized desktop window letterboxes the 3:5 design area: one scale, centred, and
+// presses on the bars fall outside the picture.
+TEST_P(GLViewWindowTest, LetterboxesTheDesignAreaAndMapsPointsThroughIt) {
+  const WindowCase& c = GetParam();
+  makeView(c.window.width, c.window.height, ResolutionPolicy::SHOW_ALL);
+  const Rect r = view->getViewportRect();
+  EXPECT_NEAR(r.origin.x, c.picture.origin.x, kTolerance);
+  EXPECT_NEAR(r.origin.y, c.picture.origin.y, kTolerance);
+  EXPECT_NEAR(r.size.width, c.picture.size.width, kTolerance);
+  EXPECT_NEAR(r.size.height, c.picture.size.height, kTolerance);
+  EXPECT_NEAR(r.size.width * 5, r.size.height * 3, kTolerance);
+  EXPECT_FLOAT_EQ(view->getScaleX(), view->getScaleY());
+
+  const std::vector<Corner> points = {
+      {{r.getMinX(), r.getMinY()}, {0, 800}},
+      {{r.getMaxX(), r.getMinY()}, {480, 800}},
+      {{r.getMinX(), r.getMaxY()}, {0, 0}},
+      {{r.getMaxX(), r.getMaxY()}, {480, 0}},
+      {c.buttonPixel, {340, 420}},
+  };
+  for (const Corner& p : points) {
+    SCOPED_TRACE(::testing::Message() << p.pixel.x << ", " << p.pixel.y);
+    expectNear(view->viewToDesign(p.pixel), p.design);
+    expectNear(view->designToView(p.design), p.pixel);
+    EXPECT_TRUE(view->isInViewport(p.pixel));
+  }
+  if (c.hasBars) {
+    EXPECT_FALSE(view->isInViewport(c.barPixel));
+    const Vec2 onBar = view->viewToDesign(c.barPixel);
+    EXPECT_FALSE(onBar.x >= 0 && onBar.x <= 480 && onBar.y >= 0 && onBar.y <= 800);
+  }
+  EXPECT_FALSE(view->isInViewport({-1, -1}));
+  EXPECT_FALSE(view->isInViewport({c.window.width + 1, c.window.height + 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GLViewWindowTest,
+    ::testing::Values(
+        WindowCase{
+            "Narrow300x800", {300, 800}, {0, 150, 300, 500}, {212.5f, 387.5f}, true, {150, 100}},
+        WindowCase{"Wide640x800", {640, 800}, {80, 0, 480, 800}, {420, 380}, true, {40, 400}},
+        WindowCase{
+            "Large1200x900", {1200, 900}, {330, 0, 540, 900}, {712.5f, 427.5f}, true, {1100, 450}},
+        WindowCase{"Design480x800", {480, 800}, {0, 0, 480, 800}, {340, 380}, false, {}}),
+    [](const ::testing::TestParamInfo<WindowCase>& c) { return c.param.name; });
+
 TEST_F(GLViewTest, IgnoresEmptySizes) {
   makeView(960, 1600, ResolutionPolicy::EXACT_FIT);
   view->setFrameSize(0, 100);
