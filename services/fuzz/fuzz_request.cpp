@@ -34,26 +34,24 @@ class NullLink final : public selvo::playd::ClientLink {
 };
 
 // The service's rules are under test here, not the database: an in-memory store keeps the
-// runs fast (no key stretching, no disk), with the same contract as the real one.
+// runs fast (no disk), with the same contract as the real one.
 class MemoryStore final : public selvo::playd::Store {
  public:
   using Account = selvo::playd::Account;
 
-  std::optional<selvo::playd::NewAccount> registerAccount(const std::string& name) override {
-    const std::string id = "a" + std::to_string(accounts_.size() + 1);
-    accounts_[id] = {name, "c" + id};
-    return selvo::playd::NewAccount{{id, name}, "c" + id};
+  bool insertAccount(const selvo::playd::CredentialRecord& record) override {
+    return accounts_.emplace(record.account.id, record).second;
   }
-  std::optional<Account> verifyCredential(const std::string& accountId,
-                                          const std::string& credential) override {
+  std::optional<selvo::playd::CredentialRecord> readCredential(
+      const std::string& accountId) override {
     const auto found = accounts_.find(accountId);
-    if (found == accounts_.end() || found->second.second != credential) return std::nullopt;
-    return Account{accountId, found->second.first};
+    if (found == accounts_.end()) return std::nullopt;
+    return found->second;
   }
   std::optional<Account> findAccount(const std::string& accountId) override {
     const auto found = accounts_.find(accountId);
     if (found == accounts_.end()) return std::nullopt;
-    return Account{accountId, found->second.first};
+    return found->second.account;
   }
   bool submitScore(int board, const std::string& accountId, std::int64_t value,
                    std::int64_t) override {
@@ -102,8 +100,7 @@ class MemoryStore final : public selvo::playd::Store {
   }
   bool createSession(const std::string& token, const std::string& accountId,
                      const std::string& node, std::int64_t expiresMs) override {
-    return sessions_.emplace(token, selvo::playd::SessionRecord{accountId, node, expiresMs})
-        .second;
+    return sessions_.emplace(token, selvo::playd::SessionRecord{accountId, node, expiresMs}).second;
   }
   std::optional<selvo::playd::SessionRecord> findSession(const std::string& token,
                                                          std::int64_t nowMs) override {
@@ -131,7 +128,7 @@ class MemoryStore final : public selvo::playd::Store {
   }
 
  private:
-  std::map<std::string, std::pair<std::string, std::string>> accounts_;  // name, credential
+  std::map<std::string, selvo::playd::CredentialRecord> accounts_;
   std::map<std::pair<int, std::string>, std::int64_t> boards_;
   std::map<std::pair<std::string, std::string>, selvo::playd::AchievementState> achievements_;
   std::map<std::string, selvo::playd::CloudSave> saves_;

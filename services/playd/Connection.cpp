@@ -108,12 +108,17 @@ void Connection::readMore() {
                self->reader_.feed(self->readBuffer_.data(), n);
                self->handleFrames();
              }
-             if (!self->finished_) self->readMore();
+             if (self->finished_) return;
+             // Held frames stay in the socket, so a client cannot pile them up here.
+             if (self->held_)
+               self->readPaused_ = true;
+             else
+               self->readMore();
            });
 }
 
 void Connection::handleFrames() {
-  for (;;) {
+  while (!held_) {
     protocol::FrameResult result = reader_.next();
     switch (result.status) {
       case protocol::FrameStatus::Frame:
@@ -139,7 +144,25 @@ bool Connection::handleFrame(const std::string& body) {
   if (!protocol::parseJsonObject(body, request)) return false;
   service_.handle(*this, request, now);
   checkSignedIn();
+  holdIfSigningIn();
   return true;
+}
+
+void Connection::holdIfSigningIn() {
+  held_ = service_.holdUntilAnswered(*this, [weak = weak_from_this()] {
+    if (const std::shared_ptr<Connection> self = weak.lock()) self->release();
+  });
+}
+
+void Connection::release() {
+  held_ = false;
+  if (closing_ || finished_) return;
+  checkSignedIn();
+  handleFrames();
+  if (readPaused_ && !held_ && !finished_) {
+    readPaused_ = false;
+    readMore();
+  }
 }
 
 void Connection::protocolError(const char* error) {
@@ -193,6 +216,12 @@ void Connection::close() {
   closing_ = true;
   // The session is released now, so a resume elsewhere does not race the last writes.
   service_.linkGone(*this, PlayService::Clock::now());
+  // Reads only drain from here on, so the peer's end of the stream is seen.
+  held_ = false;
+  if (readPaused_ && !finished_) {
+    readPaused_ = false;
+    readMore();
+  }
   writeMore();
 }
 

@@ -67,6 +67,10 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   void handleFrames();
   // False when the body is not one JSON object.
   bool handleFrame(const std::string& body);
+  // Stops handling frames while the service checks this connection's sign-in.
+  void holdIfSigningIn();
+  // The sign-in is answered: the frames that waited are handled, then reading goes on.
+  void release();
   void protocolError(const char* error);
   void startSignInDeadline();
   void checkSignedIn();
@@ -88,6 +92,8 @@ class Connection final : public ClientLink, public std::enable_shared_from_this<
   SignedIn onSignedIn_;
   std::chrono::milliseconds signInDeadline_;
   bool awaitingSignIn_ = true;
+  bool held_ = false;        // frames wait for a sign-in's answer
+  bool readPaused_ = false;  // no read is pending while frames are held
   bool handshakeDone_ = false;
   bool writing_ = false;
   bool writeScheduled_ = false;

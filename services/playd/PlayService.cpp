@@ -4,6 +4,7 @@
 
 #include "services/playd/BotLauncher.h"
 #include "services/playd/ClientLink.h"
+#include "services/playd/CredentialWork.h"
 #include "services/playd/Log.h"
 #include "services/playd/Room.h"
 #include "services/playd/store/CredentialHash.h"
@@ -65,7 +66,7 @@ void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::ti
   } else if (shuttingDown_) {
     fail(reply, proto::err::kShuttingDown);
   } else if (*name == proto::op::kSignIn) {
-    signIn(link, request, reply, now);
+    deferred = signIn(link, request, reply, now);
   } else if (*name == proto::op::kResume) {
     resumed = resume(link, request, reply, deferred);
   } else if (const auto handler = handlers_.find(*name); handler == handlers_.end()) {
@@ -77,51 +78,150 @@ void PlayService::handle(ClientLink& link, const Json::Value& request, Clock::ti
   }
   if (id && !deferred) link.deliver(proto::encodeFrame(reply), true);
   if (resumed) resumed->attach(link);
-  // A game that signs in learns of the invitations that waited for its player.
-  if (name && *name == proto::op::kSignIn && reply["ok"].asBool())
-    if (const auto session = linked_.find(&link); session != linked_.end())
-      for (const Invitation& invitation : invitations_.addressedTo(session->second->account.id))
-        deliverInvitation(*session->second, invitation, true);
   pairWaiting();
 }
 
-void PlayService::signIn(ClientLink& link, const Json::Value& request, Json::Value& reply,
+bool PlayService::signIn(ClientLink& link, const Json::Value& request, Json::Value& reply,
                          Clock::time_point now) {
-  if (linked_.count(&link) != 0) return fail(reply, proto::err::kAlreadySignedIn);
+  if (linked_.count(&link) != 0 || pendingSignIns_.count(&link) != 0) {
+    fail(reply, proto::err::kAlreadySignedIn);
+    return false;
+  }
   const std::string addressKey = "address " + link.peerAddress();
-  if (!limiter_.allowed(addressKey, now)) return fail(reply, proto::err::kRateLimited);
+  if (!limiter_.allowed(addressKey, now)) {
+    fail(reply, proto::err::kRateLimited);
+    return false;
+  }
+  const bool wantsReply = proto::intField(request, "id").has_value();
 
   const std::optional<std::string> accountId = proto::stringField(request, "account");
   const std::optional<std::string> credential = proto::stringField(request, "credential");
   if (accountId && credential) {
-    const std::string accountKey = "account " + *accountId;
-    if (!limiter_.allowed(accountKey, now)) return fail(reply, proto::err::kRateLimited);
-    const std::optional<Account> account = store_.verifyCredential(*accountId, *credential);
-    if (!account) {
-      limiter_.record(accountKey, now);
-      limiter_.record(addressKey, now);
-      logLine("signin refused from " + link.peerAddress());
-      return fail(reply, proto::err::kBadCredential);
+    if (!limiter_.allowed("account " + *accountId, now)) {
+      fail(reply, proto::err::kRateLimited);
+      return false;
     }
-    limiter_.clear(accountKey);
-    return startSession(link, *account, reply);
+    if (accountsChecking_.count(*accountId) != 0) {
+      fail(reply, proto::err::kBusy);
+      return false;
+    }
+    if (checkCredential(link, *accountId, *credential, reply, wantsReply)) return true;
+    fail(reply, proto::err::kBusy);
+    return false;
   }
 
   const std::optional<std::string> displayName = proto::stringField(request, "name");
-  if (!displayName || displayName->empty() || displayName->size() > kMaxDisplayNameBytes)
-    return fail(reply, proto::err::kBadRequest);
+  if (!displayName || displayName->empty() || displayName->size() > kMaxDisplayNameBytes) {
+    fail(reply, proto::err::kBadRequest);
+    return false;
+  }
   if (!registrations_.allowed(addressKey, now)) {
     logLine("registration refused from " + link.peerAddress());
-    return fail(reply, proto::err::kRateLimited);
+    fail(reply, proto::err::kRateLimited);
+    return false;
   }
-  const std::optional<NewAccount> created = store_.registerAccount(*displayName);
-  if (!created) return fail(reply, proto::err::kStore);
-  registrations_.record(addressKey, now);
-  reply["credential"] = created->credential;
-  startSession(link, created->account, reply);
-  if (botNames_.erase(*displayName) != 0)
-    if (const auto session = linked_.find(&link); session != linked_.end())
-      session->second->isBot = true;
+  if (registerNewAccount(link, *displayName, reply, wantsReply)) return true;
+  fail(reply, proto::err::kBusy);
+  return false;
+}
+
+bool PlayService::checkCredential(ClientLink& link, const std::string& accountId,
+                                  const std::string& credential, const Json::Value& reply,
+                                  bool wantsReply) {
+  // The store is read here, on the loop; only the hashing moves to the workers.
+  const std::optional<CredentialRecord> record = store_.readCredential(accountId);
+  auto matches = std::make_shared<bool>(false);
+  std::function<void()> work = [] {};
+  if (record)
+    work = [matches, record, credential] { *matches = credentialMatches(*record, credential); };
+  return runCredentialWork(
+      link, wantsReply, accountId, std::move(work),
+      [this, matches, record, accountId, reply = Json::Value(reply)](ClientLink& client) mutable {
+        const std::string accountKey = "account " + accountId;
+        if (!*matches) {
+          limiter_.record(accountKey, now_);
+          limiter_.record("address " + client.peerAddress(), now_);
+          logLine("signin refused from " + client.peerAddress());
+          fail(reply, proto::err::kBadCredential);
+        } else {
+          limiter_.clear(accountKey);
+          startSession(client, record->account, reply);
+        }
+        answerSignIn(client, reply);
+      });
+}
+
+bool PlayService::registerNewAccount(ClientLink& link, const std::string& displayName,
+                                     const Json::Value& reply, bool wantsReply) {
+  auto secret = std::make_shared<std::optional<AccountSecret>>();
+  return runCredentialWork(
+      link, wantsReply, std::string(), [secret] { *secret = makeAccountSecret(); },
+      [this, secret, displayName, reply = Json::Value(reply)](ClientLink& client) mutable {
+        if (!*secret || !store_.insertAccount(credentialRecord(**secret, displayName))) {
+          fail(reply, proto::err::kStore);
+          return answerSignIn(client, reply);
+        }
+        registrations_.record("address " + client.peerAddress(), now_);
+        reply["credential"] = (*secret)->credential;
+        startSession(client, Account{(*secret)->id, displayName}, reply);
+        if (botNames_.erase(displayName) != 0)
+          if (const auto session = linked_.find(&client); session != linked_.end())
+            session->second->isBot = true;
+        answerSignIn(client, reply);
+      });
+}
+
+bool PlayService::runCredentialWork(ClientLink& link, bool wantsReply, const std::string& account,
+                                    std::function<void()> work,
+                                    std::function<void(ClientLink&)> done) {
+  const std::uint64_t serial = nextSignIn_++;
+  pendingSignIns_[&link] = PendingSignIn{serial, wantsReply, account, {}};
+  if (!account.empty()) accountsChecking_.insert(account);
+  // The connection may have gone, and another taken its address, by the time this runs.
+  auto answer = [this, client = &link, serial, done = std::move(done)] {
+    const auto pending = pendingSignIns_.find(client);
+    if (pending != pendingSignIns_.end() && pending->second.serial == serial) done(*client);
+  };
+  if (credentialWork_ == nullptr) {
+    work();
+    answer();
+    return true;
+  }
+  if (credentialWork_->submit(std::move(work), std::move(answer))) return true;
+  forgetSignIn(link);
+  return false;
+}
+
+// A check whose connection went is still running, but its answer is never heard, so
+// the account is free for the next one.
+void PlayService::forgetSignIn(ClientLink& link) {
+  const auto pending = pendingSignIns_.find(&link);
+  if (pending == pendingSignIns_.end()) return;
+  if (!pending->second.account.empty()) accountsChecking_.erase(pending->second.account);
+  pendingSignIns_.erase(pending);
+}
+
+void PlayService::answerSignIn(ClientLink& link, const Json::Value& reply) {
+  bool wantsReply = true;
+  std::function<void()> resume;
+  if (const auto pending = pendingSignIns_.find(&link); pending != pendingSignIns_.end()) {
+    wantsReply = pending->second.wantsReply;
+    resume = std::move(pending->second.resume);
+  }
+  forgetSignIn(link);
+  if (wantsReply) link.deliver(proto::encodeFrame(reply), true);
+  // A game that signs in learns of the invitations that waited for its player.
+  if (const auto session = linked_.find(&link); session != linked_.end())
+    for (const Invitation& invitation : invitations_.addressedTo(session->second->account.id))
+      deliverInvitation(*session->second, invitation, true);
+  if (resume) resume();
+}
+
+bool PlayService::holdUntilAnswered(ClientLink& link, std::function<void()> resume) {
+  const auto pending = pendingSignIns_.find(&link);
+  if (pending == pendingSignIns_.end()) return false;
+  pending->second.resume = std::move(resume);
+  return true;
 }
 
 void PlayService::startSession(ClientLink& link, const Account& account, Json::Value& reply) {
@@ -180,6 +280,7 @@ std::shared_ptr<Session> PlayService::resume(ClientLink& link, const Json::Value
 
 void PlayService::linkGone(ClientLink& link, Clock::time_point now) {
   lookups_.erase(&link);
+  forgetSignIn(link);
   const auto found = linked_.find(&link);
   if (found == linked_.end()) return;
   std::shared_ptr<Session> session = found->second;

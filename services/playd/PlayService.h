@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,7 @@ namespace selvo::playd {
 
 class BotLauncher;
 class ClientLink;
+class CredentialWork;
 class LinkSigner;
 class Room;
 
@@ -57,6 +59,12 @@ class PlayService : private MatchQueueEvents,
   void handle(ClientLink& link, const Json::Value& request, Clock::time_point now);
   // A room message read without a JSON tree; replies and relays exactly as handle() would.
   void relay(ClientLink& link, const protocol::SendRequest& request, Clock::time_point now);
+  // Whether the connection's sign-in is still being checked; if so, resume runs once it
+  // is answered (or never, if the connection goes first), and the connection holds its
+  // later frames until then so they are handled in order.
+  bool holdUntilAnswered(ClientLink& link, std::function<void()> resume);
+  // Who hashes credentials off the loop; without one, sign-ins hash on the caller's thread.
+  void setCredentialWork(CredentialWork* work) { credentialWork_ = work; }
   // Whether the connection has signed in or resumed and holds its session now.
   bool hasSession(ClientLink& link) const { return linked_.count(&link) != 0; }
   // The connection is gone; its session waits for a resume until the window passes.
@@ -97,8 +105,29 @@ class PlayService : private MatchQueueEvents,
  private:
   using Handler = void (PlayService::*)(Session&, const Json::Value&, Json::Value&);
 
-  void signIn(ClientLink& link, const Json::Value& request, Json::Value& reply,
+  // Pending sign-ins, by connection; the serial tells a later sign-in on a reused
+  // address from the one an answer was for.
+  struct PendingSignIn {
+    std::uint64_t serial = 0;
+    bool wantsReply = true;
+    std::string account;  // the account whose credential is checked; empty for a new one
+    std::function<void()> resume;
+  };
+
+  // True when the answer goes out later, once the credential work is done.
+  bool signIn(ClientLink& link, const Json::Value& request, Json::Value& reply,
               Clock::time_point now);
+  bool checkCredential(ClientLink& link, const std::string& accountId,
+                       const std::string& credential, const Json::Value& reply, bool wantsReply);
+  bool registerNewAccount(ClientLink& link, const std::string& displayName,
+                          const Json::Value& reply, bool wantsReply);
+  // Hands work to the workers, or runs it here without them; false when they are full.
+  // done runs only if the connection is still there and waiting for this sign-in.
+  bool runCredentialWork(ClientLink& link, bool wantsReply, const std::string& account,
+                         std::function<void()> work, std::function<void(ClientLink&)> done);
+  void forgetSignIn(ClientLink& link);
+  // Sends a sign-in's reply and what follows it, then lets the connection go on.
+  void answerSignIn(ClientLink& link, const Json::Value& reply);
   // The session to hand the link to once the reply is out, so held events follow it.
   // Deferred: the reply goes out later, once the other nodes have been asked.
   std::shared_ptr<Session> resume(ClientLink& link, const Json::Value& request, Json::Value& reply,
@@ -157,6 +186,12 @@ class PlayService : private MatchQueueEvents,
   QueueMatchMaker matchMaker_;
   InvitationBook invitations_;
   BotLauncher* bots_ = nullptr;
+  CredentialWork* credentialWork_ = nullptr;
+  std::unordered_map<ClientLink*, PendingSignIn> pendingSignIns_;
+  // One credential check per account at a time, so failures are counted before the next
+  // guess is tried however many connections send them.
+  std::unordered_set<std::string> accountsChecking_;
+  std::uint64_t nextSignIn_ = 1;
   MatchQueue* queue_ = nullptr;
   InvitationRelay* relay_ = nullptr;
   SessionDirectory* directory_ = nullptr;

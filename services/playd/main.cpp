@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "services/playd/CredentialWorkers.h"
 #include "services/playd/LinkSigner.h"
 #include "services/playd/Log.h"
 #include "services/playd/Options.h"
@@ -168,6 +169,10 @@ int main(int argc, char** argv) {
   Pages pages(service, signer);
 
   asio::io_context io;
+  // Two threads hash sign-ins beside the loop; the queue holds a burst of a few
+  // seconds' worth (at about 8 ms a hash), and past it a sign-in is answered busy.
+  CredentialWorkers credentialWorkers(io, 2, 256);
+  service.setCredentialWork(&credentialWorkers);
   ConnectionLimits limits;
   limits.signInDeadline = options.signInDeadline;
   AdmissionLimits admission;

@@ -7,12 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "services/playd/store/CredentialHash.h"
 #include "services/playd/store/Store.h"
 #include "tests/services/StoreBackends.h"
 
 // The rules every store keeps, run against each kind of database.
 namespace {
 
+using selvo::playd::CredentialRecord;
 using selvo::playd::NewAccount;
 using selvo::playd::SaveOutcome;
 using selvo::playd::Store;
@@ -86,6 +88,42 @@ TEST_P(StoreSuite, ACredentialOpensOnlyItsOwnAccount) {
   EXPECT_EQ(orEmpty(store_->verifyCredential(alice.account.id, alice.credential)).name, "Alice");
   EXPECT_EQ(orEmpty(store_->findAccount(bob.account.id)).name, "Bob");
   EXPECT_FALSE(store_->findAccount("a0000000000000000").has_value());
+}
+
+// The service hashes elsewhere and stores the result: what goes in comes back byte for
+// byte, binary salt and hash included, and an id is never given twice.
+TEST_P(StoreSuite, AHashedAccountIsStoredAndReadBackExactly) {
+  const CredentialRecord record{{"a00ff00ff00ff00ff", "Zoë"},
+                                std::string("s\0\xff\x01salt", 8),
+                                std::string("h\0\x80hash-bytes", 13),
+                                1234};
+  ASSERT_TRUE(store_->insertAccount(record));
+  const std::optional<CredentialRecord> read = store_->readCredential(record.account.id);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->account.id, record.account.id);
+  EXPECT_EQ(read->account.name, record.account.name);
+  EXPECT_EQ(read->salt, record.salt);
+  EXPECT_EQ(read->hash, record.hash);
+  EXPECT_EQ(read->iterations, record.iterations);
+
+  const CredentialRecord sameId{{record.account.id, "Other"}, "salt", "hash", 1};
+  EXPECT_FALSE(store_->insertAccount(sameId));
+  EXPECT_EQ(orEmpty(store_->findAccount(record.account.id)).name, "Zoë");
+  EXPECT_FALSE(store_->readCredential("a0000000000000000").has_value());
+  EXPECT_FALSE(store_->readCredential("").has_value());
+}
+
+// A registered account's record checks its own credential and no other.
+TEST_P(StoreSuite, TheStoredRecordChecksTheCredentialItWasMadeFrom) {
+  const NewAccount alice = newAccount("Alice");
+  const std::optional<CredentialRecord> record = store_->readCredential(alice.account.id);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->iterations, selvo::playd::kPbkdf2Iterations);
+  EXPECT_TRUE(selvo::playd::credentialMatches(*record, alice.credential));
+  EXPECT_FALSE(selvo::playd::credentialMatches(*record, alice.credential + "0"));
+  CredentialRecord noRounds = *record;
+  noRounds.iterations = 0;
+  EXPECT_FALSE(selvo::playd::credentialMatches(noRounds, alice.credential));
 }
 
 TEST_P(StoreSuite, CredentialsAndSessionTokensAreNeverStoredInTheClear) {

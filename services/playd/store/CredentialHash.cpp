@@ -52,6 +52,29 @@ std::optional<AccountSecret> makeAccountSecret() {
   return secret;
 }
 
+CredentialRecord credentialRecord(const AccountSecret& secret, const std::string& name) {
+  return CredentialRecord{{secret.id, name}, secret.salt, secret.hash, kPbkdf2Iterations};
+}
+
+bool credentialMatches(const CredentialRecord& record, const std::string& credential) {
+  // A record with no rounds would compare an unstretched hash: never accepted.
+  if (record.iterations <= 0) return false;
+  return sameHash(hashCredential(credential, record.salt, record.iterations), record.hash);
+}
+
+std::optional<NewAccount> Store::registerAccount(const std::string& name) {
+  const std::optional<AccountSecret> secret = makeAccountSecret();
+  if (!secret || !insertAccount(credentialRecord(*secret, name))) return std::nullopt;
+  return NewAccount{{secret->id, name}, secret->credential};
+}
+
+std::optional<Account> Store::verifyCredential(const std::string& accountId,
+                                               const std::string& credential) {
+  const std::optional<CredentialRecord> record = readCredential(accountId);
+  if (!record || !credentialMatches(*record, credential)) return std::nullopt;
+  return record->account;
+}
+
 std::string hashToken(const std::string& token) {
   std::string digest(EVP_MAX_MD_SIZE, '\0');
   unsigned int length = 0;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "services/playd/store/Store.h"
+
 namespace selvo::playd {
 
 // Credentials are random, machine-made secrets of 192 bits, so stretching only has to
@@ -34,6 +36,11 @@ bool sameHash(const std::string& a, const std::string& b);
 
 // A fresh account id and credential with its hash at kPbkdf2Iterations; empty on failure.
 std::optional<AccountSecret> makeAccountSecret();
+
+// The record the store keeps of a fresh account secret.
+CredentialRecord credentialRecord(const AccountSecret& secret, const std::string& name);
+// Whether the credential hashes to the record's hash; constant time in the hash compare.
+bool credentialMatches(const CredentialRecord& record, const std::string& credential);
 
 // SHA-256 of a session token. Tokens are long random strings, so a plain digest is enough
 // to keep a copy of the database from being usable to take over sessions; empty on failure.

@@ -117,41 +117,32 @@ bool PgStore::transact(const Body& body) {
   return false;
 }
 
-std::optional<NewAccount> PgStore::registerAccount(const std::string& name) {
-  if (!storable({name})) return std::nullopt;
-  const std::optional<AccountSecret> secret = makeAccountSecret();
-  if (!secret) return std::nullopt;
-  const bool ok = transact([&](pqxx::work& tx) {
+bool PgStore::insertAccount(const CredentialRecord& record) {
+  if (!storable({record.account.id, record.account.name})) return false;
+  return transact([&](pqxx::work& tx) {
     tx.exec_params0(
         "INSERT INTO accounts (id, name, salt, hash, iterations, created_ms) "
         "VALUES ($1, $2, $3, $4, $5, $6)",
-        secret->id, name, pqxx::binarystring(secret->salt), pqxx::binarystring(secret->hash),
-        kPbkdf2Iterations, wallClockMs());
+        record.account.id, record.account.name, pqxx::binarystring(record.salt),
+        pqxx::binarystring(record.hash), record.iterations, wallClockMs());
   });
-  if (!ok) return std::nullopt;
-  return NewAccount{{secret->id, name}, secret->credential};
 }
 
-std::optional<Account> PgStore::verifyCredential(const std::string& accountId,
-                                                 const std::string& credential) {
+std::optional<CredentialRecord> PgStore::readCredential(const std::string& accountId) {
   if (!storable({accountId})) return std::nullopt;
-  std::optional<Account> account;
-  std::string salt, hash;
-  int iterations = 0;
+  std::optional<CredentialRecord> record;
   const bool ok = transact([&](pqxx::work& tx) {
     const pqxx::result rows = tx.exec_params(
         "SELECT name, salt, hash, iterations FROM accounts WHERE id = $1", accountId);
-    account.reset();
+    record.reset();
     if (rows.empty()) return;
-    account = Account{accountId, rows[0][0].as<std::string>()};
-    salt = bytesOf(rows[0][1]);
-    hash = bytesOf(rows[0][2]);
-    iterations = rows[0][3].as<int>();
+    record = CredentialRecord{{accountId, rows[0][0].as<std::string>()},
+                              bytesOf(rows[0][1]),
+                              bytesOf(rows[0][2]),
+                              rows[0][3].as<int>()};
   });
-  if (!ok || !account) return std::nullopt;
-  // Hashed outside the transaction: the stretching takes milliseconds.
-  if (!sameHash(hashCredential(credential, salt, iterations), hash)) return std::nullopt;
-  return account;
+  if (!ok) return std::nullopt;
+  return record;
 }
 
 std::optional<Account> PgStore::findAccount(const std::string& accountId) {

@@ -31,9 +31,8 @@ class PgStore final : public Store {
   // Host, port and database name, without any password: what a log line may show.
   const std::string& description() const { return target_.description; }
 
-  std::optional<NewAccount> registerAccount(const std::string& name) override;
-  std::optional<Account> verifyCredential(const std::string& accountId,
-                                          const std::string& credential) override;
+  bool insertAccount(const CredentialRecord& record) override;
+  std::optional<CredentialRecord> readCredential(const std::string& accountId) override;
   std::optional<Account> findAccount(const std::string& accountId) override;
   bool submitScore(int board, const std::string& accountId, std::int64_t value,
                    std::int64_t timeMs) override;

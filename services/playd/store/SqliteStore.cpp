@@ -43,32 +43,27 @@ SqliteStore::~SqliteStore() { sqlite3_close(db_); }
 
 bool SqliteStore::exec(const char* sql) { return SqliteStatement(db_, sql).run(); }
 
-std::optional<NewAccount> SqliteStore::registerAccount(const std::string& name) {
-  const std::optional<AccountSecret> secret = makeAccountSecret();
-  if (!secret) return std::nullopt;
-  const bool ok = SqliteStatement(db_,
-                                  "INSERT INTO accounts (id, name, salt, hash, iterations, "
-                                  "created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-                      .bind(1, secret->id)
-                      .bind(2, name)
-                      .bindBlob(3, secret->salt)
-                      .bindBlob(4, secret->hash)
-                      .bind(5, std::int64_t{kPbkdf2Iterations})
-                      .bind(6, wallClockMs())
-                      .run();
-  if (!ok) return std::nullopt;
-  return NewAccount{{secret->id, name}, secret->credential};
+bool SqliteStore::insertAccount(const CredentialRecord& record) {
+  return SqliteStatement(db_,
+                         "INSERT INTO accounts (id, name, salt, hash, iterations, "
+                         "created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+      .bind(1, record.account.id)
+      .bind(2, record.account.name)
+      .bindBlob(3, record.salt)
+      .bindBlob(4, record.hash)
+      .bind(5, std::int64_t{record.iterations})
+      .bind(6, wallClockMs())
+      .run();
 }
 
-std::optional<Account> SqliteStore::verifyCredential(const std::string& accountId,
-                                                     const std::string& credential) {
+std::optional<CredentialRecord> SqliteStore::readCredential(const std::string& accountId) {
   SqliteStatement read(db_, "SELECT name, salt, hash, iterations FROM accounts WHERE id = ?1");
   read.bind(1, accountId);
   if (read.step() != SQLITE_ROW) return std::nullopt;
-  const std::string hash =
-      hashCredential(credential, read.blobColumn(1), static_cast<int>(read.intColumn(3)));
-  if (!sameHash(hash, read.blobColumn(2))) return std::nullopt;
-  return Account{accountId, read.textColumn(0)};
+  return CredentialRecord{{accountId, read.textColumn(0)},
+                          read.blobColumn(1),
+                          read.blobColumn(2),
+                          static_cast<int>(read.intColumn(3))};
 }
 
 std::optional<Account> SqliteStore::findAccount(const std::string& accountId) {

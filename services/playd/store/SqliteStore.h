@@ -18,9 +18,8 @@ class SqliteStore final : public Store {
   static std::unique_ptr<SqliteStore> open(const std::string& path);
   ~SqliteStore() override;
 
-  std::optional<NewAccount> registerAccount(const std::string& name) override;
-  std::optional<Account> verifyCredential(const std::string& accountId,
-                                          const std::string& credential) override;
+  bool insertAccount(const CredentialRecord& record) override;
+  std::optional<CredentialRecord> readCredential(const std::string& accountId) override;
   std::optional<Account> findAccount(const std::string& accountId) override;
   bool submitScore(int board, const std::string& accountId, std::int64_t value,
                    std::int64_t timeMs) override;

@@ -18,6 +18,15 @@ struct NewAccount {
   std::string credential;
 };
 
+// What the store keeps to check a credential: the salt, the stretched hash and how many
+// rounds made it. Checking is left to the caller, so the slow hashing can run elsewhere.
+struct CredentialRecord {
+  Account account;
+  std::string salt;
+  std::string hash;
+  int iterations = 0;
+};
+
 struct BoardEntry {
   std::int64_t rank = 0;  // 1 is the best
   std::string accountId;
@@ -67,10 +76,17 @@ class Store {
  public:
   virtual ~Store() = default;
 
-  virtual std::optional<NewAccount> registerAccount(const std::string& name) = 0;
+  // Stores an account whose credential is already hashed; false when the id is taken,
+  // the name cannot be stored, or on failure.
+  virtual bool insertAccount(const CredentialRecord& record) = 0;
+  // The stored record of the account; empty for an unknown id or on failure.
+  virtual std::optional<CredentialRecord> readCredential(const std::string& accountId) = 0;
+
+  // Both hash on the calling thread; the service hands that work to its workers instead.
+  std::optional<NewAccount> registerAccount(const std::string& name);
   // The account when the credential is its own; empty otherwise (unknown id included).
-  virtual std::optional<Account> verifyCredential(const std::string& accountId,
-                                                  const std::string& credential) = 0;
+  std::optional<Account> verifyCredential(const std::string& accountId,
+                                          const std::string& credential);
   // The account with that id, if there is one; no credential is needed to look it up.
   virtual std::optional<Account> findAccount(const std::string& accountId) = 0;
 
