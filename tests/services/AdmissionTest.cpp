@@ -12,6 +12,7 @@
 
 #include "services/playd/Options.h"
 #include "services/protocol/Messages.h"
+#include "tests/services/PlaydOptionsParse.h"
 #include "tests/services/PlaydProcess.h"
 #include "tests/services/TestClient.h"
 
@@ -147,15 +148,10 @@ TEST(AdmissionOptionsTest, TheLimitsAreReadAndOutOfRangeValuesRefused) {
       {{"--max-connections", "12x"}, false},
   };
   for (const auto& testCase : cases) {
-    std::vector<std::string> args = {"selvo-playd", "--listen", "127.0.0.1:0", "--data", "d"};
+    std::vector<std::string> args = {"--listen", "127.0.0.1:0", "--data", "d"};
     args.insert(args.end(), testCase.args.begin(), testCase.args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
     selvo::playd::Options options;
-    std::string error;
-    EXPECT_EQ(
-        selvo::playd::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error),
-        testCase.accepted)
+    EXPECT_EQ(playd_test::parsePlaydOptions(args, options), testCase.accepted)
         << testCase.args.front() << " " << testCase.args[1];
     if (testCase.accepted) {
       EXPECT_EQ(options.signInDeadline, std::chrono::seconds(3));

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "services/playd/Options.h"
+#include "tests/services/PlaydOptionsParse.h"
 
 namespace {
 
-bool parse(std::vector<std::string> args, selvo::playd::Options& options) {
-  args.insert(args.begin(), "selvo-playd");
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  std::string error;
-  return selvo::playd::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
+using playd_test::parsePlaydOptions;
 
 TEST(PlaydOptionsTest, APlainListenerOffLoopbackIsRefusedAndTlsAllowsIt) {
   const struct {
@@ -37,16 +32,16 @@ TEST(PlaydOptionsTest, APlainListenerOffLoopbackIsRefusedAndTlsAllowsIt) {
     selvo::playd::Options options;
     std::string joined;
     for (const std::string& arg : testCase.args) joined += arg + " ";
-    EXPECT_EQ(parse(testCase.args, options), testCase.accepted) << joined;
+    EXPECT_EQ(parsePlaydOptions(testCase.args, options), testCase.accepted) << joined;
   }
 }
 
 TEST(PlaydOptionsTest, TheNewSettingsAreRead) {
   selvo::playd::Options options;
-  ASSERT_TRUE(
-      parse({"--listen", "127.0.0.1:0", "--data", "d", "--bot-after", "5", "--bot-program",
-             "/x/sim", "--exit-when-idle", "30", "--invite-seconds", "45", "--pages-port", "8123"},
-            options));
+  ASSERT_TRUE(parsePlaydOptions(
+      {"--listen", "127.0.0.1:0", "--data", "d", "--bot-after", "5", "--bot-program", "/x/sim",
+       "--exit-when-idle", "30", "--invite-seconds", "45", "--pages-port", "8123"},
+      options));
   EXPECT_EQ(options.botAfter, std::chrono::seconds(5));
   EXPECT_EQ(options.botProgram, "/x/sim");
   EXPECT_EQ(options.exitWhenIdle, std::chrono::seconds(30));

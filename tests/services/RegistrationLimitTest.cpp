@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/playd/Options.h"
+#include "tests/services/PlaydOptionsParse.h"
 #include "tests/services/PlaydProcess.h"
 #include "tests/services/ServiceHarness.h"
 #include "tests/services/TestClient.h"
@@ -83,16 +84,11 @@ TEST(RegistrationLimitOptionTest, TheSettingTakesAPositiveCountUpToAMillion) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    std::vector<std::string> args = {"selvo-playd", "--listen", "127.0.0.1:0",
-                                     "--data",      "d",        "--registrations-per-minute",
-                                     c.value};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
     selvo::playd::Options options;
-    std::string error;
-    EXPECT_EQ(
-        selvo::playd::parseOptions(static_cast<int>(argv.size()), argv.data(), options, error),
-        c.accepted);
+    EXPECT_EQ(playd_test::parsePlaydOptions(
+                  {"--listen", "127.0.0.1:0", "--data", "d", "--registrations-per-minute", c.value},
+                  options),
+              c.accepted);
     if (c.accepted) {
       EXPECT_EQ(options.registrationsPerMinute, c.expected);
     }
