@@ -74,6 +74,10 @@ void deleteKey(kvStore* bucket, const std::string& key) {
   if (bucket != nullptr) kvStore_Delete(bucket, key.c_str());
 }
 
+bool sameClaim(const TicketClaim& a, const TicketClaim& b) {
+  return a.node == b.node && a.account.id == b.account.id && a.tokenHash == b.tokenHash;
+}
+
 }  // namespace
 
 NatsMatchQueue::NatsMatchQueue(NatsConnection& nats, ClusterSettings settings,
@@ -131,7 +135,7 @@ void NatsMatchQueue::tick(Clock::time_point now) {
                   encodePresence({settings_.node, settings_.address, events_.playersHere()}));
   }
   for (auto it = handled_.begin(); it != handled_.end();)
-    it = now - it->second > kHandledMemory ? handled_.erase(it) : std::next(it);
+    it = now - it->second.when > kHandledMemory ? handled_.erase(it) : std::next(it);
   const std::int64_t wall = wallMilliseconds();
   for (auto it = remote_.begin(); it != remote_.end();)
     it = it->second.expires <= wall && trying_.count(it->first) == 0 ? remote_.erase(it)
@@ -252,18 +256,24 @@ void NatsMatchQueue::claimRemote(const OpenTicket& remote, Local& taker) {
   const std::string noticeText = proto::compactJson(notice);
   NatsConnection& nats = nats_;
   // The player is sent over only once the owner has the room ready, or it could arrive first.
-  onBucket<bool>(
+  enum class Take { Lost, Refused, Ready };
+  onBucket<Take>(
       [&nats, target, value, subject, noticeText](kvStore* bucket) {
-        if (!updateKey(bucket, target.key, value, target.revision)) return false;
+        if (!updateKey(bucket, target.key, value, target.revision)) return Take::Lost;
         const std::optional<std::string> answer = nats.request(subject, noticeText, kClaimWaitMs);
         Json::Value reply;
         return answer && proto::parseJsonObject(*answer, reply) &&
-               proto::boolField(reply, "ok").value_or(false);
+                       proto::boolField(reply, "ok").value_or(false)
+                   ? Take::Ready
+                   : Take::Refused;
       },
-      [this, target, token, ticket, claim](bool taken) {
+      [this, target, token, ticket, claim](Take take) {
         trying_.erase(target.key);
         remote_.erase(target.key);
-        if (!taken || token.empty() || claim.tokenHash.empty()) {
+        if (take == Take::Refused)
+          logLine("cluster: ticket " + std::to_string(ticket) + " waits on: node " + target.node +
+                  " holds no place for it");
+        if (take != Take::Ready || token.empty() || claim.tokenHash.empty()) {
           if (Local* waiting = find(ticket)) {
             waiting->state = State::Fresh;
             waiting->retryLater = !nats_.connected();
@@ -369,9 +379,13 @@ void NatsMatchQueue::withdraw(Local& open) {
 bool NatsMatchQueue::handleClaim(const std::string& key, const TicketClaim& claim) {
   if (claim.node == settings_.node) return false;
   Local* local = findByKey(key);
-  // Learnt first from the bucket, then from the taker's notice: the room is ready.
-  if (local == nullptr) return handled_.count(key) != 0;
-  handled_[key] = now_;
+  // Learnt first from the bucket, then from the taker's notice: the room is ready, but
+  // only for the one claimant whose place is held; any other taker keeps its player.
+  if (local == nullptr) {
+    const auto found = handled_.find(key);
+    return found != handled_.end() && sameClaim(found->second.claim, claim);
+  }
+  handled_[key] = Handled{now_, claim};
   const std::int64_t ticket = local->ticket;
   local_.erase(ticket);
   onBucket<bool>(

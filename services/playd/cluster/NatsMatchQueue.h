@@ -23,11 +23,14 @@ struct ClusterSettings {
 // The shared match queue over NATS. A waiting player's ticket is a key in a JetStream
 // bucket (its time to live is the match timeout, so the ticket of a dead node does not
 // outlive it) and is announced to every node. Taking a ticket is a compare-and-set on the
-// key's revision, so of all the nodes that try, exactly one gets it; the owner of a
-// ticket takes it back the same way. Only a player without an open ticket takes one,
-// and a player with a ticket takes back its own only for a ticket that waited longer:
-// two waiting players on two nodes always end up in one room, and never in two.
-// The room is made on the node of the ticket taken; the taker's player is redirected.
+// key's revision; the owner of a ticket takes it back the same way. On a replicated
+// stream two racing compare-and-sets can both succeed, so the owner has the last word:
+// it holds a place for the first claim it learns of, and a taker redirects its player
+// only when the owner answers that this place is its own. Only a player without an open
+// ticket takes one, and a player with a ticket takes back its own only for a ticket that
+// waited longer: two waiting players on two nodes always end up in one room, and never
+// in two. The room is made on the node of the ticket taken; the taker's player is
+// redirected.
 // Nodes announce themselves and their online players every second; tickets and players
 // of a node not heard from are skipped.
 // Lives on the service's loop; the calls to the bucket run on a job thread of its own.
@@ -67,7 +70,7 @@ class NatsMatchQueue final : public MatchQueue {
   void claimRemote(const OpenTicket& remote, Local& taker);
   void publish(Local& local);
   void withdraw(Local& local);
-  // True when the claim was for an open ticket of this node and the room is ready.
+  // True when the room is ready here with a place held for exactly this claimant.
   bool handleClaim(const std::string& key, const TicketClaim& claim);
   void onTickets(const std::string& data);
   void onClaim(const std::string& data, const std::string& reply);
@@ -90,8 +93,13 @@ class NatsMatchQueue final : public MatchQueue {
   std::map<std::int64_t, Local> local_;  // by ticket: the order of arrival
   std::map<std::string, OpenTicket> remote_;
   std::unordered_set<std::string> trying_;
-  // Keys of this node's tickets taken lately, to answer a taker's notice more than once.
-  std::unordered_map<std::string, Clock::time_point> handled_;
+  // This node's tickets taken lately and by whom, to answer a taker's notice more than
+  // once: only the claimant that holds the place hears "ready" again.
+  struct Handled {
+    Clock::time_point when;
+    TicketClaim claim;
+  };
+  std::unordered_map<std::string, Handled> handled_;
   std::unordered_map<std::string, Clock::time_point> seen_;
   std::map<std::string, std::vector<Account>> playersOf_;  // by node, as last announced
   Clock::time_point now_ = Clock::now();
