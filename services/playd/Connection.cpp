@@ -87,7 +87,7 @@ void Connection::startSignInDeadline() {
   signInTimer_.async_wait([self = shared_from_this()](const asio::error_code& ec) {
     if (ec || self->closing_ || self->finished_) return;
     self->checkSignedIn();
-    if (self->awaitingSignIn_) self->protocolError(kSignInTimeout);
+    if (self->awaitingSignIn_) self->protocolError(protocol::err::kSignInTimeout);
   });
 }
 

@@ -27,10 +27,6 @@ struct ConnectionLimits {
   std::chrono::milliseconds signInDeadline{10000};
 };
 
-// Error texts of the "error" event for a connection the service will not keep.
-constexpr const char* kSignInTimeout = "sign_in_timeout";
-constexpr const char* kTooManyConnections = "too_many_connections";
-
 // One client's TCP connection: reads frames and hands them to the service, writes the
 // frames queued for it in order. A broken frame gets an error event, then the
 // connection closes; the service and the other connections go on. Owned by the server

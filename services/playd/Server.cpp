@@ -5,6 +5,7 @@
 
 #include "services/playd/Log.h"
 #include "services/playd/PlayService.h"
+#include "services/protocol/Messages.h"
 #include "services/protocol/TcpListen.h"
 
 namespace selvo::playd {
@@ -64,7 +65,7 @@ void Server::admit(asio::ip::tcp::socket socket) {
   connections_[connection.get()] = connection;
   int& waiting = unsignedByAddress_[connection->peerAddress()];
   if (waiting >= admission_.unsignedPerAddress) {
-    connection->refuse(kTooManyConnections);
+    connection->refuse(protocol::err::kTooManyConnections);
     return;
   }
   ++waiting;

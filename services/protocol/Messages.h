@@ -58,6 +58,9 @@ constexpr const char* kStale = "stale";
 constexpr const char* kStore = "store_failed";
 constexpr const char* kShuttingDown = "shutting_down";
 constexpr const char* kOversized = "oversized";
+// Sent as the "error" event to a connection the service will not keep.
+constexpr const char* kSignInTimeout = "sign_in_timeout";
+constexpr const char* kTooManyConnections = "too_many_connections";
 constexpr const char* kNotJsonObject = "not_json_object";
 constexpr const char* kSlowReader = "slow_reader";
 constexpr const char* kNoPlayer = "no_player";

@@ -21,8 +21,8 @@ namespace {
 
 namespace proto = selvo::protocol;
 
-constexpr const char* kSignInTimeout = "sign_in_timeout";
-constexpr const char* kTooManyConnections = "too_many_connections";
+using selvo::protocol::err::kSignInTimeout;
+using selvo::protocol::err::kTooManyConnections;
 
 // The "error" of the error event the service sent before it closed the connection; empty
 // if it closed without one, nullopt if it did not close within the wait.

@@ -1,15 +1,12 @@
 // Who is online, across a cluster: a node's invitations page lists the players signed in
 // on the other nodes too, and its invite link reaches them there.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <thread>
 
 #include "services/protocol/Messages.h"
 #include "tests/services/ClusterPlayer.h"
+#include "tests/services/HttpGet.h"
 #include "tests/services/NatsCluster.h"
 #include "tests/services/PlaydProcess.h"
 
@@ -18,34 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace proto = selvo::protocol;
 
-// The body of one GET on 127.0.0.1, read until the server closes; every wait bounded.
+// The body of one GET on 127.0.0.1.
 std::string httpGet(unsigned short port, const std::string& target) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return {};
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string response;
-  const std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(request.size())) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd waiting{fd, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
-      char buffer[4096];
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      response.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  const std::size_t body = response.find("\r\n\r\n");
-  return body == std::string::npos ? std::string() : response.substr(body + 4);
+  return playd_test::httpGet(port, target).body;
 }
 
 // The invite link beside a name on the page, as a target to GET; empty if none.

@@ -1,13 +1,9 @@
 // The player's pages: signed links, what a page shows and does, and the HTTP listener.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "services/playd/LinkSigner.h"
 #include "services/playd/Pages.h"
+#include "tests/services/HttpGet.h"
 #include "tests/services/PlaydProcess.h"
 #include "tests/services/ServiceHarness.h"
 #include "tests/services/TestClient.h"
@@ -144,43 +140,8 @@ TEST_F(PagesTest, TheInvitationsPageInvitesAnOnlinePlayerAndAcceptsForTheLinkOwn
   EXPECT_EQ(evil_.eventNames(), (std::vector<std::string>{"setmy", "sendmydata", "setopp"}));
 }
 
-struct HttpAnswer {
-  int status = 0;
-  std::string body;
-};
-
-// One GET on 127.0.0.1, read until the server closes; every wait bounded.
-HttpAnswer httpGet(unsigned short port, const std::string& target) {
-  HttpAnswer answer;
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return answer;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string response;
-  const std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(request.size())) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd waiting{fd, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) break;
-      char buffer[4096];
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      response.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  if (response.compare(0, 9, "HTTP/1.0 ") == 0) answer.status = std::atoi(response.c_str() + 9);
-  const std::size_t bodyStart = response.find("\r\n\r\n");
-  if (bodyStart != std::string::npos) answer.body = response.substr(bodyStart + 4);
-  return answer;
-}
+using playd_test::HttpAnswer;
+using playd_test::httpGet;
 
 TEST(PlaydPagesTest, APageLinkOpensOverHttpAndAForgedOneIsForbidden) {
   playd_test::TemporaryFolder folder;
