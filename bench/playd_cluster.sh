@@ -42,8 +42,9 @@ rooms_for() {
   local count=$1 cores
   cores=$(cut -d, -f1-"$count" <<<"$node_cores")
   cluster=$work/cluster-$count
-  # Every load player registers from this one address.
-  PLAYD_NODES=$count PLAYD_CPUS=$cores PLAYD_ARGS="--registrations-per-minute 1000000" \
+  # Every load player registers and waits to sign in from this one address.
+  PLAYD_NODES=$count PLAYD_CPUS=$cores \
+    PLAYD_ARGS="--registrations-per-minute 1000000 --unsigned-per-address 1000000" \
     "$here/scripts/playd-cluster" up "$cluster" >"$work/up-$count"
   local service pids
   service=$(sed -n 's/^clients *--service //p' "$work/up-$count")

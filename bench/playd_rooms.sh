@@ -31,9 +31,9 @@ trap cleanup EXIT
 start_service() {
   rm -rf "$work/data"
   : >"$work/out"
-  # Every load player registers from this one address.
+  # Every load player registers and waits to sign in from this one address.
   taskset -c "$service_core" "$playd" --listen 127.0.0.1:0 --data "$work/data" \
-    --registrations-per-minute 1000000 >"$work/out" 2>"$work/playd.log" &
+    --registrations-per-minute 1000000 --unsigned-per-address 1000000 >"$work/out" 2>"$work/playd.log" &
   service_pid=$!
   for _ in $(seq 100); do
     grep -q '^listening ' "$work/out" && break

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t kClientFrameCap = 1024 * 1024;
 constexpr int kTicksPerBlockReport = 10;
 constexpr int kTicksPerPing = 50;
+// A busy service is asked again after this, spread so the retries do not come at once.
+constexpr auto kSignInRetryBase = std::chrono::milliseconds(250);
+constexpr int kSignInRetrySpreadMs = 500;
 // A send request but its text, with room for the text's escapes.
 constexpr std::size_t kSendEnvelopeBytes = 96;
 }  // namespace
@@ -33,6 +36,8 @@ void TrafficCounters::merge(const TrafficCounters& other) {
   unreliableSent += other.unreliableSent;
   unreliableReceived += other.unreliableReceived;
   failures += other.failures;
+  signInRetries += other.signInRetries;
+  for (const auto& [why, count] : other.failureReasons) failureReasons[why] += count;
   latency.merge(other.latency);
   matches.insert(matches.end(), other.matches.begin(), other.matches.end());
 }
@@ -40,6 +45,7 @@ void TrafficCounters::merge(const TrafficCounters& other) {
 LoadClient::LoadClient(asio::io_context& io, int index, TrafficCounters& counters,
                        const MeasureWindow& window, std::atomic<int>& inRoomCount)
     : socket_(io),
+      retry_(io),
       index_(index),
       counters_(counters),
       window_(window),
@@ -52,9 +58,14 @@ LoadClient::~LoadClient() { setInRoom(false); }
 
 void LoadClient::start(const asio::ip::tcp::endpoint& service, int node) {
   signInNode_ = node;
-  Json::Value signIn = protocol::makeRequest(protocol::op::kSignIn, 0);
-  signIn["name"] = "load-" + std::to_string(index_);
-  connect(service, std::move(signIn));
+  connect(service, Json::Value());
+}
+
+void LoadClient::signIn() {
+  Json::Value request = protocol::makeRequest(protocol::op::kSignIn, 0);
+  request["name"] = "load-" + std::to_string(index_);
+  signInId_ = nextId_;
+  this->request(std::move(request));
 }
 
 void LoadClient::connect(const asio::ip::tcp::endpoint& service, Json::Value first) {
@@ -62,11 +73,14 @@ void LoadClient::connect(const asio::ip::tcp::endpoint& service, Json::Value fir
   socket_.async_connect(service, [this, generation = generation_,
                                   first = std::move(first)](const asio::error_code& ec) mutable {
     if (generation != generation_) return;
-    if (ec) return fail();
+    if (ec) return fail("connect");
     asio::error_code ignored;
     socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
     connected_ = true;
-    request(std::move(first));
+    if (first.isNull())
+      signIn();
+    else
+      request(std::move(first));
     readMore();
   });
 }
@@ -80,7 +94,7 @@ void LoadClient::follow(const Json::Value& redirect) {
   const long port =
       colon == std::string::npos ? 0 : std::strtol(address.c_str() + colon + 1, nullptr, 10);
   if (!token || address.compare(0, colon, "127.0.0.1") != 0 || port <= 0 || port > 65535)
-    return fail();
+    return fail("redirect");
   ++generation_;
   connected_ = false;
   asio::error_code ignored;
@@ -98,12 +112,12 @@ void LoadClient::readMore() {
       asio::buffer(readBuffer_),
       [this, generation = generation_](const asio::error_code& ec, std::size_t n) {
         if (generation != generation_) return;
-        if (ec) return fail();
+        if (ec) return fail("read");
         reader_.feed(readBuffer_.data(), n);
         for (;;) {
           protocol::FrameResult result = reader_.next();
           if (result.status == protocol::FrameStatus::NeedMore) break;
-          if (result.status != protocol::FrameStatus::Frame) return fail();
+          if (result.status != protocol::FrameStatus::Frame) return fail("frame");
           handleFrame(result.value);
           if (generation != generation_) return;
         }
@@ -119,7 +133,18 @@ void LoadClient::handleFrame(const Json::Value& frame) {
 
 // Only sign-in and match ask for replies; room messages go without an id.
 void LoadClient::handleReply(const Json::Value& reply) {
-  if (!protocol::boolField(reply, "ok").value_or(false)) return fail();
+  if (!protocol::boolField(reply, "ok").value_or(false)) {
+    if (protocol::intField(reply, "re") != signInId_ ||
+        protocol::stringField(reply, "error") != std::string(protocol::err::kBusy))
+      return fail(protocol::stringField(reply, "error").value_or("refused"));
+    ++counters_.signInRetries;
+    retry_.expires_after(kSignInRetryBase +
+                         std::chrono::milliseconds(index_ % kSignInRetrySpreadMs));
+    retry_.async_wait([this, generation = generation_](const asio::error_code& ec) {
+      if (!ec && generation == generation_ && !failed_) signIn();
+    });
+    return;
+  }
   if (reply.isMember("session")) askForMatch();
 }
 
@@ -142,8 +167,11 @@ void LoadClient::handleEvent(const Json::Value& event) {
     follow(event);
   } else if (name == protocol::ev::kMatchExpired) {
     askForMatch();
+  } else if (name == protocol::ev::kError) {
+    // The service closes the connection after it: its reason beats the read that fails.
+    fail(protocol::stringField(event, "error").value_or("error"));
   } else if (name == protocol::ev::kOppOut || name == protocol::ev::kMyOutEnd ||
-             name == protocol::ev::kDisconRoom || name == protocol::ev::kError) {
+             name == protocol::ev::kDisconRoom) {
     setInRoom(false);
   }
 }
@@ -207,7 +235,7 @@ void LoadClient::flush() {
                     [this, generation = generation_](const asio::error_code& ec, std::size_t) {
                       writeInFlight_ = false;
                       writing_.clear();
-                      if (ec && generation == generation_) return fail();
+                      if (ec && generation == generation_) return fail("write");
                       flush();
                     });
 }
@@ -218,10 +246,12 @@ void LoadClient::setInRoom(bool inRoom) {
   inRoomCount_ += inRoom ? 1 : -1;
 }
 
-void LoadClient::fail() {
+void LoadClient::fail(const std::string& why) {
   if (failed_) return;
   failed_ = true;
   ++counters_.failures;
+  ++counters_.failureReasons[why];
+  retry_.cancel();
   setInRoom(false);
   asio::error_code ignored;
   socket_.close(ignored);

@@ -5,8 +5,10 @@
 #include <array>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,10 @@ struct TrafficCounters {
   std::uint64_t unreliableSent = 0;
   std::uint64_t unreliableReceived = 0;
   std::uint64_t failures = 0;
+  // Sign-ins the service answered "busy" and the client asked again.
+  std::uint64_t signInRetries = 0;
+  // The service's error, or where the connection broke: what went wrong, how often.
+  std::map<std::string, std::uint64_t> failureReasons;
   LatencyStats latency;
   std::vector<MatchRecord> matches;
 
@@ -52,8 +58,9 @@ struct MeasureWindow {
   bool contains(std::int64_t stamp) const { return stamp >= start && stamp < end; }
 };
 
-// One player at the protocol level: signs in as a new account, asks for a quick match,
-// follows a cluster's redirect to the room's node as the host client does and, once in a
+// One player at the protocol level: signs in as a new account (asking again a little later
+// while the service is busy hashing others' credentials, as a player would), asks for a quick
+// match, follows a cluster's redirect to the room's node as the host client does and, once in a
 // room, plays the battle's traffic when its fleet's clock says so.
 class LoadClient {
  public:
@@ -76,6 +83,7 @@ class LoadClient {
   void readMore();
   void handleFrame(const Json::Value& frame);
   void handleReply(const Json::Value& reply);
+  void signIn();
   void askForMatch();
   void handleEvent(const Json::Value& event);
   void handleMessage(std::string_view text, bool reliable);
@@ -83,9 +91,10 @@ class LoadClient {
   void sendRoomText(const std::string& text, bool reliable);
   void flush();
   void setInRoom(bool inRoom);
-  void fail();
+  void fail(const std::string& why);
 
   asio::ip::tcp::socket socket_;
+  asio::steady_timer retry_;
   int index_;
   TrafficCounters& counters_;
   const MeasureWindow& window_;
@@ -105,6 +114,7 @@ class LoadClient {
   bool inRoom_ = false;
   bool failed_ = false;
   std::int64_t nextId_ = 1;
+  std::int64_t signInId_ = 0;
   int ticks_ = 0;
 };
 

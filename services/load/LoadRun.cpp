@@ -132,6 +132,10 @@ int runLoad(const LoadOptions& options, std::FILE* out) {
   std::fprintf(out, "cross_node_match_p50_ms %.3f\n", millis(matchTimes.percentile(50)));
   std::fprintf(out, "cross_node_match_p99_ms %.3f\n", millis(matchTimes.percentile(99)));
   std::fprintf(out, "client_failures %llu\n", static_cast<unsigned long long>(total.failures));
+  for (const auto& [why, count] : total.failureReasons)
+    std::fprintf(out, "client_failure %s %llu\n", why.c_str(),
+                 static_cast<unsigned long long>(count));
+  std::fprintf(out, "sign_in_retries %llu\n", static_cast<unsigned long long>(total.signInRetries));
   if (cpuBefore && cpuAfter)
     std::fprintf(out, "service_cpu_percent %.1f\n",
                  100.0 * (*cpuAfter - *cpuBefore) / windowSeconds);

@@ -107,6 +107,12 @@ bool NatsConnection::publish(const std::string& subject, const std::string& data
                                 static_cast<int>(data.size())) == NATS_OK;
 }
 
+bool NatsConnection::publishRequest(const std::string& subject, const std::string& reply,
+                                    const std::string& data) {
+  return natsConnection_PublishRequest(connection_, subject.c_str(), reply.c_str(), data.data(),
+                                       static_cast<int>(data.size())) == NATS_OK;
+}
+
 std::optional<std::string> NatsConnection::request(const std::string& subject,
                                                    const std::string& data,
                                                    std::int64_t timeoutMilliseconds) {
@@ -130,6 +136,8 @@ bool NatsConnection::subscribe(const std::string& subject, Handler handler) {
 }
 
 kvStore* NatsConnection::bucket(const std::string& name, std::int64_t ttlMilliseconds) {
+  // Once made, the bucket's handle is safe to share between threads.
+  std::lock_guard<std::mutex> lock(bucketMutex_);
   if (bucket_ != nullptr) return bucket_;
   if (js_KeyValue(&bucket_, jetStream_, name.c_str()) == NATS_OK) return bucket_;
   bucket_ = nullptr;

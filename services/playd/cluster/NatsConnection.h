@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,12 +46,17 @@ class NatsConnection {
   // Runs the work on the service's loop.
   void post(std::function<void()> work) { poster_(std::move(work)); }
   bool publish(const std::string& subject, const std::string& data);
+  // Publishes with the subject the receiver answers on; the answer comes to whoever
+  // subscribed to it.
+  bool publishRequest(const std::string& subject, const std::string& reply,
+                      const std::string& data);
   bool subscribe(const std::string& subject, Handler handler);
   // Sends and waits for the one answer; nothing on timeout. Blocks: job thread only.
   std::optional<std::string> request(const std::string& subject, const std::string& data,
                                      std::int64_t timeoutMilliseconds);
   // The key-value bucket, created when missing, replicated on up to three servers. Blocks
-  // on the servers: for the cluster's job thread only. Null while JetStream cannot answer.
+  // on the servers: for the cluster's job threads only (any number of them at once). Null
+  // while JetStream cannot answer.
   kvStore* bucket(const std::string& name, std::int64_t ttlMilliseconds);
 
  private:
@@ -68,6 +74,7 @@ class NatsConnection {
   Poster poster_;
   natsConnection* connection_ = nullptr;
   jsCtx* jetStream_ = nullptr;
+  std::mutex bucketMutex_;
   kvStore* bucket_ = nullptr;
   std::vector<std::unique_ptr<Subscription>> subscriptions_;
   std::atomic<bool> connected_{false};

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "services/playd/cluster/InvitationRelay.h"
-#include "services/playd/cluster/JobThread.h"
+#include "services/playd/cluster/JobThreads.h"
 #include "services/playd/cluster/NatsConnection.h"
 
 namespace selvo::playd {
@@ -31,7 +31,7 @@ class NatsInvitationRelay final : public InvitationRelay {
   std::string address_;
   InvitationRelayEvents& events_;
   // Last: joined first, so no job outlives what it uses.
-  JobThread jobs_;
+  JobThreads jobs_;
 };
 
 }  // namespace selvo::playd

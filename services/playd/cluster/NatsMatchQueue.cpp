@@ -21,13 +21,17 @@ constexpr const char* kBucket = "selvo_playd_tickets";
 constexpr const char* kTicketsSubject = "selvo.playd.tickets";
 constexpr const char* kPresenceSubject = "selvo.playd.presence";
 constexpr const char* kClaimsSubject = "selvo.playd.claims.";
+constexpr const char* kAnswersSubject = "selvo.playd.answers.";
 constexpr auto kPresenceInterval = std::chrono::seconds(1);
 // Three missed announcements: the node is taken for gone.
 constexpr auto kPresenceTimeout = std::chrono::seconds(3);
 constexpr int kIncarnationBytes = 4;
 constexpr int kTransferTokenBytes = 24;
 // How long a node that took a ticket waits for the owner to make the room.
-constexpr std::int64_t kClaimWaitMs = 2000;
+constexpr auto kClaimWait = std::chrono::milliseconds(2000);
+// The bucket's calls wait on the servers' round trips: several at once keep one node's
+// matches from queueing behind each other's.
+constexpr int kBucketThreads = 4;
 // Longer than any taker waits for its answer.
 constexpr auto kHandledMemory = std::chrono::seconds(30);
 
@@ -85,7 +89,8 @@ NatsMatchQueue::NatsMatchQueue(NatsConnection& nats, ClusterSettings settings,
     : nats_(nats),
       settings_(std::move(settings)),
       events_(events),
-      incarnation_(randomHex(kIncarnationBytes)) {}
+      incarnation_(randomHex(kIncarnationBytes)),
+      jobs_(kBucketThreads) {}
 
 bool NatsMatchQueue::start() {
   return nats_.subscribe(kTicketsSubject, [this](const std::string& data,
@@ -93,8 +98,10 @@ bool NatsMatchQueue::start() {
          nats_.subscribe(
              kClaimsSubject + settings_.node,
              [this](const std::string& data, const std::string& reply) { onClaim(data, reply); }) &&
-         nats_.subscribe(kPresenceSubject,
-                         [this](const std::string& data, const std::string&) { onPresence(data); });
+         nats_.subscribe(kPresenceSubject, [this](const std::string& data,
+                                                  const std::string&) { onPresence(data); }) &&
+         nats_.subscribe(answersSubject(),
+                         [this](const std::string& data, const std::string&) { onAnswer(data); });
 }
 
 template <typename Result>
@@ -134,6 +141,7 @@ void NatsMatchQueue::tick(Clock::time_point now) {
     nats_.publish(kPresenceSubject,
                   encodePresence({settings_.node, settings_.address, events_.playersHere()}));
   }
+  expireAnswers(now);
   for (auto it = handled_.begin(); it != handled_.end();)
     it = now - it->second.when > kHandledMemory ? handled_.erase(it) : std::next(it);
   const std::int64_t wall = wallMilliseconds();
@@ -244,52 +252,93 @@ void NatsMatchQueue::claimOwn(Local& owner, Local& taker) {
 void NatsMatchQueue::claimRemote(const OpenTicket& remote, Local& taker) {
   taker.state = State::Busy;
   trying_.insert(remote.key);
-  const std::string token = randomHex(kTransferTokenBytes);
-  const TicketClaim claim{settings_.node, taker.account, transferTokenHash(token)};
-  const std::string value = encodeClaim(claim);
-  const OpenTicket target = remote;
-  const std::int64_t ticket = taker.ticket;
+  Awaited awaited;
+  awaited.target = remote;
+  awaited.token = randomHex(kTransferTokenBytes);
+  awaited.claim = TicketClaim{settings_.node, taker.account, transferTokenHash(awaited.token)};
+  awaited.ticket = taker.ticket;
+  const std::string value = encodeClaim(awaited.claim);
+  onBucket<bool>([key = remote.key, revision = remote.revision,
+                  value](kvStore* bucket) { return updateKey(bucket, key, value, revision); },
+                 [this, awaited](bool won) mutable {
+                   if (!won) return finishClaim(awaited, false);
+                   // The player is sent over only once the owner has the room ready, or it could
+                   // arrive first. The answer comes back on the loop; the job threads never wait on
+                   // it.
+                   awaited.asked = Clock::now();
+                   const std::string key = awaited.target.key;
+                   awaited_[key] = std::move(awaited);
+                   askOwner(awaited_[key]);
+                 });
+}
+
+void NatsMatchQueue::askOwner(const Awaited& awaited) {
   Json::Value notice(Json::objectValue);
-  notice["key"] = target.key;
-  notice["claim"] = value;
-  const std::string subject = kClaimsSubject + target.node;
-  const std::string noticeText = proto::compactJson(notice);
-  NatsConnection& nats = nats_;
-  // The player is sent over only once the owner has the room ready, or it could arrive first.
-  enum class Take { Lost, Refused, Ready };
-  onBucket<Take>(
-      [&nats, target, value, subject, noticeText](kvStore* bucket) {
-        if (!updateKey(bucket, target.key, value, target.revision)) return Take::Lost;
-        const std::optional<std::string> answer = nats.request(subject, noticeText, kClaimWaitMs);
-        Json::Value reply;
-        return answer && proto::parseJsonObject(*answer, reply) &&
-                       proto::boolField(reply, "ok").value_or(false)
-                   ? Take::Ready
-                   : Take::Refused;
-      },
-      [this, target, token, ticket, claim](Take take) {
-        trying_.erase(target.key);
-        remote_.erase(target.key);
-        if (take == Take::Refused)
-          logLine("cluster: ticket " + std::to_string(ticket) + " waits on: node " + target.node +
-                  " holds no place for it");
-        if (take != Take::Ready || token.empty() || claim.tokenHash.empty()) {
-          if (Local* waiting = find(ticket)) {
-            waiting->state = State::Fresh;
-            waiting->retryLater = !nats_.connected();
-            if (waiting->cancelled) local_.erase(ticket);
-          }
-          return step();
-        }
-        Json::Value closed(Json::objectValue);
-        closed["closed"] = target.key;
-        nats_.publish(kTicketsSubject, proto::compactJson(closed));
-        local_.erase(ticket);
-        logLine("cluster: ticket " + std::to_string(ticket) + " joins a room on node " +
-                target.node);
-        events_.redirect(ticket, target.address, token);
-        step();
-      });
+  notice["key"] = awaited.target.key;
+  notice["claim"] = encodeClaim(awaited.claim);
+  nats_.publishRequest(kClaimsSubject + awaited.target.node, answersSubject(),
+                       proto::compactJson(notice));
+}
+
+std::string NatsMatchQueue::answersSubject() const {
+  return kAnswersSubject + settings_.node + "." + incarnation_;
+}
+
+void NatsMatchQueue::onAnswer(const std::string& data) {
+  Json::Value answer;
+  if (!proto::parseJsonObject(data, answer)) return;
+  const auto key = proto::stringField(answer, "key");
+  const auto found = key ? awaited_.find(*key) : awaited_.end();
+  if (found == awaited_.end()) return;
+  const Awaited awaited = std::move(found->second);
+  awaited_.erase(found);
+  const bool ready = proto::boolField(answer, "ok").value_or(false);
+  if (!ready)
+    logLine("cluster: ticket " + std::to_string(awaited.ticket) + " waits on: node " +
+            awaited.target.node + " holds no place for it");
+  finishClaim(awaited, ready);
+}
+
+void NatsMatchQueue::expireAnswers(Clock::time_point now) {
+  std::vector<std::string> late;
+  for (auto& [key, awaited] : awaited_) {
+    if (now - awaited.asked >= kClaimWait) {
+      late.push_back(key);
+    } else if (!awaited.askedAgain && now - awaited.asked >= kClaimWait / 2) {
+      // A notice lost while a server went away: the owner answers the same claimant again.
+      awaited.askedAgain = true;
+      askOwner(awaited);
+    }
+  }
+  for (const std::string& key : late) {
+    const Awaited awaited = std::move(awaited_[key]);
+    awaited_.erase(key);
+    logLine("cluster: ticket " + std::to_string(awaited.ticket) + " waits on: node " +
+            awaited.target.node + " did not answer");
+    finishClaim(awaited, false);
+  }
+}
+
+void NatsMatchQueue::finishClaim(const Awaited& awaited, bool ready) {
+  trying_.erase(awaited.target.key);
+  remote_.erase(awaited.target.key);
+  const std::int64_t ticket = awaited.ticket;
+  if (!ready) {
+    if (Local* waiting = find(ticket)) {
+      waiting->state = State::Fresh;
+      waiting->retryLater = !nats_.connected();
+      if (waiting->cancelled) local_.erase(ticket);
+    }
+    return step();
+  }
+  Json::Value closed(Json::objectValue);
+  closed["closed"] = awaited.target.key;
+  nats_.publish(kTicketsSubject, proto::compactJson(closed));
+  local_.erase(ticket);
+  logLine("cluster: ticket " + std::to_string(ticket) + " joins a room on node " +
+          awaited.target.node);
+  events_.redirect(ticket, awaited.target.address, awaited.token);
+  step();
 }
 
 void NatsMatchQueue::publish(Local& waiting) {
@@ -428,6 +477,7 @@ void NatsMatchQueue::onClaim(const std::string& data, const std::string& reply) 
   }
   if (reply.empty()) return;
   Json::Value answer(Json::objectValue);
+  answer["key"] = proto::stringField(notice, "key").value_or("");
   answer["ok"] = ready;
   nats_.publish(reply, proto::compactJson(answer));
 }

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "services/playd/cluster/JobThread.h"
+#include "services/playd/cluster/JobThreads.h"
 #include "services/playd/cluster/MatchQueue.h"
 #include "services/playd/cluster/NatsConnection.h"
 #include "services/playd/cluster/TicketRecord.h"
@@ -33,7 +33,7 @@ struct ClusterSettings {
 // redirected.
 // Nodes announce themselves and their online players every second; tickets and players
 // of a node not heard from are skipped.
-// Lives on the service's loop; the calls to the bucket run on a job thread of its own.
+// Lives on the service's loop; the calls to the bucket run on job threads of its own.
 class NatsMatchQueue final : public MatchQueue {
  public:
   NatsMatchQueue(NatsConnection& nats, ClusterSettings settings, MatchQueueEvents& events);
@@ -68,6 +68,21 @@ class NatsMatchQueue final : public MatchQueue {
   bool olderTicketWaits(const Local& open) const;
   void claimOwn(Local& owner, Local& taker);
   void claimRemote(const OpenTicket& remote, Local& taker);
+  // A ticket of another node this node won in the bucket, waiting for its owner's answer.
+  struct Awaited {
+    OpenTicket target;
+    std::string token;
+    TicketClaim claim;
+    std::int64_t ticket = 0;
+    Clock::time_point asked;
+    bool askedAgain = false;
+  };
+  void askOwner(const Awaited& awaited);
+  std::string answersSubject() const;
+  void onAnswer(const std::string& data);
+  void expireAnswers(Clock::time_point now);
+  // Ready: the player goes to the owner's room; else it waits on here.
+  void finishClaim(const Awaited& awaited, bool ready);
   void publish(Local& local);
   void withdraw(Local& local);
   // True when the room is ready here with a place held for exactly this claimant.
@@ -93,6 +108,7 @@ class NatsMatchQueue final : public MatchQueue {
   std::map<std::int64_t, Local> local_;  // by ticket: the order of arrival
   std::map<std::string, OpenTicket> remote_;
   std::unordered_set<std::string> trying_;
+  std::unordered_map<std::string, Awaited> awaited_;  // by the ticket's key
   // This node's tickets taken lately and by whom, to answer a taker's notice more than
   // once: only the claimant that holds the place hears "ready" again.
   struct Handled {
@@ -108,7 +124,7 @@ class NatsMatchQueue final : public MatchQueue {
   std::uint64_t readyGeneration_ = ~std::uint64_t{0};
   bool bucketAsked_ = false;
   // Last: joined first, so no job outlives what it uses.
-  JobThread jobs_;
+  JobThreads jobs_;
 };
 
 }  // namespace selvo::playd

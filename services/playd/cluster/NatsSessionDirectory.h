@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/playd/cluster/JobThread.h"
+#include "services/playd/cluster/JobThreads.h"
 #include "services/playd/cluster/NatsConnection.h"
 #include "services/playd/cluster/SessionDirectory.h"
 
@@ -25,7 +25,7 @@ class NatsSessionDirectory final : public SessionDirectory {
   std::string address_;
   SessionDirectoryEvents& events_;
   // Last: joined first, so no job outlives what it uses.
-  JobThread jobs_;
+  JobThreads jobs_;
 };
 
 }  // namespace selvo::playd

@@ -1,19 +1,21 @@
-#include "services/playd/cluster/JobThread.h"
+#include "services/playd/cluster/JobThreads.h"
 
 namespace selvo::playd {
 
-JobThread::JobThread() : thread_([this] { loop(); }) {}
+JobThreads::JobThreads(int threads) {
+  for (int i = 0; i < (threads < 1 ? 1 : threads); ++i) threads_.emplace_back([this] { loop(); });
+}
 
-JobThread::~JobThread() {
+JobThreads::~JobThreads() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_one();
-  thread_.join();
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
 }
 
-void JobThread::run(std::function<void()> job) {
+void JobThreads::run(std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(job));
@@ -21,7 +23,7 @@ void JobThread::run(std::function<void()> job) {
   wake_.notify_one();
 }
 
-void JobThread::loop() {
+void JobThreads::loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
