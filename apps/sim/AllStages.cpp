@@ -1,14 +1,17 @@
 #include "apps/sim/AllStages.h"
 
+#include <linux/magic.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -175,6 +178,17 @@ std::vector<StageRun> playOnWorkers(const HeadlessOptions& options, int first, i
   return runs;
 }
 
+// Each stage's folder is thrown away when the stage ends, so its saves need not reach the
+// disk: in memory the game's fsync at every save returns at once, where on a disk every
+// launch waited for a dozen of them. Empty when there is no such folder to use.
+std::string memoryBackedFolder() {
+  constexpr const char* kSharedMemory = "/dev/shm";
+  struct statfs fs {};
+  if (statfs(kSharedMemory, &fs) != 0 || fs.f_type != TMPFS_MAGIC) return {};
+  if (access(kSharedMemory, W_OK | X_OK) != 0) return {};
+  return kSharedMemory;
+}
+
 std::vector<StageRun> playHere(const HeadlessOptions& options, int first, int last,
                                double limitSeconds, std::ostream& out) {
   engine::TextureCache::getInstance()->setKeepDecodedFiles(true);
@@ -222,11 +236,15 @@ StageRun playStage(const HeadlessOptions& options, int stage, double limitSecond
   return run;
 }
 
-int playAllStages(const HeadlessOptions& options, int first, int last, double limitSeconds,
-                  int jobs, std::ostream& out) {
+int playAllStages(const HeadlessOptions& given, int first, int last, double limitSeconds, int jobs,
+                  std::ostream& out) {
   if (last < first) return 0;
   jobs = std::clamp(jobs, 1, last - first + 1);
-  if (!options.dataDir.empty()) jobs = 1;
+  HeadlessOptions options = given;
+  if (!options.dataDir.empty())
+    jobs = 1;
+  else if (options.temporaryParent.empty())
+    options.temporaryParent = memoryBackedFolder();
   std::vector<StageRun> runs;
   if (jobs == 1) {
     runs = playHere(options, first, last, limitSeconds, out);

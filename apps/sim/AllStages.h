@@ -24,7 +24,8 @@ struct StageRun {
 StageRun playStage(const HeadlessOptions& options, int stage, double limitSeconds);
 // Stages first..last on up to `jobs` processes (1: in this one), lines in stage order;
 // returns the number that were not cleared. A given data folder is shared by all stages,
-// so they then play one after another.
+// so they then play one after another; otherwise each stage has a throwaway folder, in
+// memory where the system offers one.
 int playAllStages(const HeadlessOptions& options, int first, int last, double limitSeconds,
                   int jobs, std::ostream& out);
 // The processor cores this process may run on.

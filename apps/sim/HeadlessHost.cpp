@@ -58,12 +58,24 @@ class ServicePlatform : public host::RecordingPlatform {
 
 namespace {
 
-std::string makeTemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "selvo-XXXXXX").string();
+std::string makeTemporaryFolderIn(const std::filesystem::path& parent) {
+  const std::string pattern = (parent / "selvo-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (!mkdtemp(buffer.data())) return {};
   return buffer.data();
+}
+
+// In the given parent, else in the system's temporary folder; empty when neither works.
+std::string makeTemporaryFolder(const std::string& parent) {
+  if (!parent.empty()) {
+    std::string folder = makeTemporaryFolderIn(parent);
+    if (!folder.empty()) return folder;
+  }
+  // A TMPDIR that names no folder is an error here, not a throw.
+  std::error_code failed;
+  const std::filesystem::path system = std::filesystem::temp_directory_path(failed);
+  return failed ? std::string() : makeTemporaryFolderIn(system);
 }
 
 }  // namespace
@@ -71,7 +83,7 @@ std::string makeTemporaryFolder() {
 HeadlessHost::HeadlessHost(HeadlessOptions options) : m_options(std::move(options)) {
   m_dataDir = m_options.dataDir;
   if (m_dataDir.empty()) {
-    m_dataDir = makeTemporaryFolder();
+    m_dataDir = makeTemporaryFolder(m_options.temporaryParent);
     m_ownsDataDir = !m_dataDir.empty();
   }
 }
@@ -90,6 +102,7 @@ HeadlessHost::~HeadlessHost() {
 }
 
 bool HeadlessHost::launch() {
+  if (m_dataDir.empty()) return false;
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setResourceRoot(m_options.assetsDir);
   files->setWritablePath(m_dataDir);

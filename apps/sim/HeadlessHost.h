@@ -30,6 +30,9 @@ struct HeadlessOptions {
   std::string assetsDir = SELVO_DEFAULT_ASSETS;
   // Empty: a fresh temporary folder, removed when the host ends.
   std::string dataDir;
+  // Where that temporary folder is made; empty, or when it cannot be made there: the
+  // system's temporary folder.
+  std::string temporaryParent;
   std::string language = "en_US";
   std::string country = "US";
   // Every seeding of the game's random generator uses this.
@@ -63,7 +66,8 @@ class HeadlessHost {
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-  // Calls the launch hook and runs the first frame. False when launching failed.
+  // Calls the launch hook and runs the first frame. False when launching failed, or when
+  // no temporary folder could be made (the game would write to the player's own folder).
   bool launch();
 
   void frames(int count);

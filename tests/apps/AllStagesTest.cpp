@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/apps/SimProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -21,15 +22,21 @@ std::string runSim(std::vector<std::string> args, int& status) {
   return result.output;
 }
 
-TEST(AllStagesTest, TheSummaryIsTheSameWhateverTheNumberOfWorkers) {
+// Nor on where the stages keep their files: each in a throwaway folder (in memory where
+// there is one), or all in one folder on the disk.
+TEST(AllStagesTest, TheSummaryIsTheSameWhateverTheWorkersAndTheFolder) {
   int status = 0;
   const std::string one = runSim({"--all-stages", "--stages", "1-6", "--jobs", "1"}, status);
   EXPECT_EQ(status, 0);
   ASSERT_NE(one.find("summary: 6 of 6 stages cleared"), std::string::npos) << one;
   ASSERT_NE(one.find("stage 1 "), std::string::npos) << one;
-  for (const char* jobs : {"3", "9"}) {
-    EXPECT_EQ(runSim({"--all-stages", "--stages", "1-6", "--jobs", jobs}, status), one)
-        << jobs << " workers";
+  const TemporaryDirectory disk;
+  ASSERT_FALSE(disk.path().empty());
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{"--jobs", "3"}, {"--jobs", "9"}, {"--data-dir", disk.path()}}) {
+    std::vector<std::string> args = {"--all-stages", "--stages", "1-6"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(runSim(args, status), one) << extra[0] << " " << extra[1];
     EXPECT_EQ(status, 0);
   }
 }
