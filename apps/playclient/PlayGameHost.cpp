@@ -20,6 +20,9 @@ constexpr const char* kAnswer = R"({"ret_code":"0"})";
 constexpr const char* kUnreachable = "The play service cannot be reached.";
 constexpr const char* kNoOpponent = "No opponent was found. Please try again.";
 constexpr const char* kNoPage = "This page is not available.";
+// A busy service is asked again after 0.5 s, 1 s, 1.5 s: a rush of sign-ins clears in that.
+constexpr int kSignInBusyRetries = 3;
+constexpr int kSignInBusyPauseMs = 500;
 
 // What the player reads when the service refuses a match or an invitation.
 std::string refusal(const std::string& error) {
@@ -141,6 +144,10 @@ void PlayGameHost::signIn(bool reportToCore) {
     return;
   }
   m_signIn = SignIn::Pending;
+  send(signInRequest(), {Kind::SignIn});
+}
+
+Json::Value PlayGameHost::signInRequest() const {
   Json::Value request = proto::makeRequest(proto::op::kSignIn, 0);
   if (const auto credential = m_credentials.read(m_options.service)) {
     request["account"] = credential->account;
@@ -148,7 +155,7 @@ void PlayGameHost::signIn(bool reportToCore) {
   } else {
     request["name"] = m_options.displayName;
   }
-  send(request, {Kind::SignIn});
+  return request;
 }
 
 void PlayGameHost::signOut() {
@@ -242,6 +249,17 @@ void PlayGameHost::onReply(const Json::Value& reply, const Pending& pending) {
     case Kind::SignIn:
       if (ok) {
         onSignedIn(reply);
+        return;
+      }
+      // The service is hashing many sign-ins at once: ask again a little later.
+      if (error == proto::err::kBusy && pending.busyRetries < kSignInBusyRetries) {
+        Pending again{Kind::SignIn};
+        again.busyRetries = pending.busyRetries + 1;
+        Json::Value request = signInRequest();
+        const std::int64_t id = m_nextId++;
+        request["id"] = Json::Int64{id};
+        m_pending[id] = again;
+        m_link->sendLater(request, kSignInBusyPauseMs * again.busyRetries);
         return;
       }
       m_signIn = SignIn::Out;

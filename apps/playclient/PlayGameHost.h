@@ -61,6 +61,8 @@ class PlayGameHost : private ServiceLink::Listener {
     // The save text of a save_put, for the one retry on a stale version.
     std::string value;
     bool retried = false;
+    // Sign-ins asked again after the service answered busy.
+    int busyRetries = 0;
   };
   enum class SignIn { Out, Pending, In };
 
@@ -68,6 +70,7 @@ class PlayGameHost : private ServiceLink::Listener {
   void onLinkDown() override;
 
   void signIn(bool reportToCore);
+  Json::Value signInRequest() const;
   void signOut();
   // Sends at once when signed in; after a lost session, signs in again first.
   void sendSignedIn(Json::Value request, Pending pending);

@@ -26,6 +26,11 @@ class ServiceLink {
   // Queues a frame; a closed link connects first. Never blocks and never calls the
   // listener from inside the call.
   virtual void send(const Json::Value& frame) = 0;
+  // As send, once the delay has passed (a fake may send at once). Dropped by close.
+  virtual void sendLater(const Json::Value& frame, int delayMilliseconds) {
+    (void)delayMilliseconds;
+    send(frame);
+  }
   // Drops the connection without telling the listener; a later send connects anew.
   virtual void close() = 0;
   // Drops the connection without telling the listener; later sends go to this address

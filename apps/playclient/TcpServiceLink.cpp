@@ -1,8 +1,10 @@
 #include "apps/playclient/TcpServiceLink.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,20 +47,28 @@ class TcpServiceLink::Worker {
   void setListener(Listener* listener) { m_listener = listener; }
 
   void send(std::string frame) {
-    asio::post(m_context, [this, frame = std::move(frame)]() mutable {
-      m_queue.push_back(std::move(frame));
-      if (m_state == State::Closed) {
-        m_retryUntil = Clock::now();
-        m_triedStart = false;
-        connect();
-      } else if (m_state == State::Open) {
-        write();
-      }
+    asio::post(m_context, [this, frame = std::move(frame)]() mutable { queue(std::move(frame)); });
+  }
+
+  void sendLater(std::string frame, int delayMilliseconds) {
+    asio::post(m_context, [this, frame = std::move(frame), delayMilliseconds]() mutable {
+      if (m_finishing) return;
+      auto timer = std::make_shared<asio::steady_timer>(m_context);
+      timer->expires_after(std::chrono::milliseconds(delayMilliseconds));
+      m_later.push_back(timer);
+      timer->async_wait(
+          [this, timer, frame = std::move(frame)](const asio::error_code& ec) mutable {
+            m_later.erase(std::remove(m_later.begin(), m_later.end(), timer), m_later.end());
+            if (!ec && !m_finishing) queue(std::move(frame));
+          });
     });
   }
 
   void close() {
-    asio::post(m_context, [this] { drop(); });
+    asio::post(m_context, [this] {
+      cancelLater();
+      drop();
+    });
   }
 
   void moveTo(const std::string& address) {
@@ -96,8 +106,24 @@ class TcpServiceLink::Worker {
   }
 
   void end() {
+    cancelLater();
     drop();
     m_work.reset();
+  }
+
+  void queue(std::string frame) {
+    m_queue.push_back(std::move(frame));
+    if (m_state == State::Closed) {
+      m_retryUntil = Clock::now();
+      m_triedStart = false;
+      connect();
+    } else if (m_state == State::Open) {
+      write();
+    }
+  }
+
+  void cancelLater() {
+    for (const auto& timer : m_later) timer->cancel();
   }
 
   // Puts the endpoint first in the order of trying, ahead of the others.
@@ -238,6 +264,8 @@ class TcpServiceLink::Worker {
   protocol::FrameReader m_reader;
   char m_buffer[16 * 1024];
   std::deque<std::string> m_queue;
+  // Frames waiting for their delay.
+  std::vector<std::shared_ptr<asio::steady_timer>> m_later;
   State m_state = State::Closed;
   bool m_writing = false;
   bool m_triedStart = false;
@@ -257,6 +285,10 @@ void TcpServiceLink::setListener(Listener* listener) { m_worker->setListener(lis
 
 void TcpServiceLink::send(const Json::Value& frame) {
   m_worker->send(protocol::encodeFrame(frame));
+}
+
+void TcpServiceLink::sendLater(const Json::Value& frame, int delayMilliseconds) {
+  m_worker->sendLater(protocol::encodeFrame(frame), delayMilliseconds);
 }
 
 void TcpServiceLink::close() { m_worker->close(); }

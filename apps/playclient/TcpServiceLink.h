@@ -30,6 +30,7 @@ class TcpServiceLink : public ServiceLink {
 
   void setListener(Listener* listener) override;
   void send(const Json::Value& frame) override;
+  void sendLater(const Json::Value& frame, int delayMilliseconds) override;
   void close() override;
   void moveTo(const std::string& address) override;
 

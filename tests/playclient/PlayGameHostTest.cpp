@@ -153,6 +153,39 @@ TEST_F(PlayGameHostTest, ARefusedSignInFailsAndKeepsNoCredential) {
   EXPECT_FALSE(selvo::playclient::CredentialFile(credentialPath()).read("127.0.0.1:27800"));
 }
 
+TEST_F(PlayGameHostTest, ABusySignInIsAskedAgainAfterGrowingPausesThenFails) {
+  Json::Value busy(Json::objectValue);
+  busy["ok"] = false;
+  busy["error"] = "busy";
+  makeHost();
+  ask(command("googlelogin"));
+  for (int i = 0; i < 3; ++i) reply(busy);
+  EXPECT_EQ(link_.delays, (std::vector<int>{500, 1000, 1500}));
+  ASSERT_EQ(link_.sent.size(), 4u);
+  for (const Json::Value& sent : link_.sent) EXPECT_EQ(sent["op"], "signin");
+  EXPECT_TRUE(events_.empty()) << "no answer while it asks again";
+  reply(busy);
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0]["ret_code"], "1");
+  EXPECT_EQ(link_.sent.size(), 4u);
+
+  // One busy answer, then the service has room: signed in as usual.
+  link_.sent.clear();
+  link_.delays.clear();
+  events_.clear();
+  makeHost();
+  ask(command("googlelogin"));
+  reply(busy);
+  Json::Value ok(Json::objectValue);
+  ok["account"] = "acc-1";
+  ok["credential"] = "secret-1";
+  ok["session"] = "s1";
+  reply(ok);
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0]["ret_code"], "0");
+  EXPECT_EQ(lastSent()["op"], "save_get");
+}
+
 TEST_F(PlayGameHostTest, RequestsBecomeTheirProtocolRequests) {
   struct Case {
     const char* name;
