@@ -1,6 +1,8 @@
 // The owner's answer to a take of its ticket over a real NATS server: a taker hears
 // "ready" only when the owner holds a place for exactly that taker's player, so a player
-// is never sent to a room that does not wait for it.
+// is never sent to a room that does not wait for it. And the taker's side: it sends its
+// player over only on the owner's "ready", asks again when the first notice goes
+// unanswered, and keeps its player when the owner refuses or stays silent.
 #include <gtest/gtest.h>
 #include <json/value.h>
 
@@ -58,6 +60,11 @@ class Loop {
     }
     return true;
   }
+  // Forgets what was posted and not yet run: what it refers to is gone.
+  void drop() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    work_.clear();
+  }
 
  private:
   std::mutex mutex_;
@@ -70,10 +77,19 @@ struct Claimed {
   std::string tokenHash;
 };
 
+struct Redirected {
+  std::int64_t ticket;
+  std::string address;
+  std::string token;
+};
+
 class RecordingEvents final : public playd::MatchQueueEvents {
  public:
   void pairLocal(std::int64_t, std::int64_t) override {}
-  void redirect(std::int64_t, const std::string&, const std::string&) override {}
+  void redirect(std::int64_t ticket, const std::string& address,
+                const std::string& token) override {
+    redirects.push_back({ticket, address, token});
+  }
   void claimed(std::int64_t ticket, const playd::Account& claimant,
                const std::string& tokenHash) override {
     claims.push_back({ticket, claimant.id, tokenHash});
@@ -81,6 +97,7 @@ class RecordingEvents final : public playd::MatchQueueEvents {
   std::vector<playd::Account> playersHere() const override { return {}; }
 
   std::vector<Claimed> claims;
+  std::vector<Redirected> redirects;
 };
 
 playd::TicketClaim claimOf(const std::string& node, const std::string& accountId,
@@ -212,6 +229,170 @@ TEST_F(ClusterClaimTest, OnlyTheClaimantWhosePlaceIsHeldHearsReady) {
   for (const Case& c : cases)
     EXPECT_EQ(notify(c.key, c.claim), std::optional<bool>(c.ready)) << c.what;
   EXPECT_EQ(events_.claims.size(), 1u) << "a place was held twice";
+}
+
+// The test plays the owner of a ticket; the queue under test, on node "taker", takes it.
+class ClusterTakerTest : public ::testing::Test {
+ protected:
+  enum class Owner { AnswersReady, AnswersReadyTheSecondTime, Refuses, StaysSilent };
+
+  void SetUp() override {
+    ASSERT_FALSE(folder_.path().empty());
+    ASSERT_TRUE(nats_.start(1));
+    owner_ = connect("owner", [](std::function<void()> work) { work(); });
+    ASSERT_TRUE(owner_);
+    ASSERT_TRUE(owner_->subscribe(
+        "selvo.playd.tickets", [this](const std::string& data, const std::string&) {
+          Json::Value message;
+          if (!proto::parseJsonObject(data, message) || !message["open"].isObject()) return;
+          const auto ticket = playd::decodeOpenTicket(proto::compactJson(message["open"]));
+          const std::lock_guard<std::mutex> lock(mutex_);
+          if (ticket && ticket->node == "taker") takerTicket_ = true;
+        }));
+  }
+
+  std::unique_ptr<playd::NatsConnection> connect(const std::string& name,
+                                                 playd::NatsConnection::Poster poster) {
+    playd::NatsSettings settings;
+    std::string error;
+    if (!playd::readNatsCredentials(nats_.credentialsFile(), settings, error)) return nullptr;
+    std::string urls = nats_.urls();
+    for (std::size_t comma; (comma = urls.find(',')) != std::string::npos;) {
+      settings.servers.push_back(urls.substr(0, comma));
+      urls.erase(0, comma + 1);
+    }
+    settings.servers.push_back(urls);
+    settings.name = name;
+    return playd::NatsConnection::open(settings, std::move(poster), error);
+  }
+
+  // A ticket of node NODE in the bucket, and the announcement that shows it; the owner
+  // answers the notices for it as told.
+  bool offer(const std::string& node, Owner behaviour) {
+    const bool subscribed =
+        owner_->subscribe("selvo.playd.claims." + node,
+                          [this, behaviour](const std::string& data, const std::string& reply) {
+                            int heard = 0;
+                            {
+                              const std::lock_guard<std::mutex> lock(mutex_);
+                              heard = ++notices_;
+                            }
+                            Json::Value notice;
+                            if (!proto::parseJsonObject(data, notice) || reply.empty()) return;
+                            if (behaviour == Owner::StaysSilent ||
+                                (behaviour == Owner::AnswersReadyTheSecondTime && heard == 1))
+                              return;
+                            Json::Value answer(Json::objectValue);
+                            answer["key"] = notice["key"];
+                            answer["ok"] = behaviour != Owner::Refuses;
+                            owner_->publish(reply, proto::compactJson(answer));
+                          });
+    if (!subscribed) return false;
+    ticket_ = playd::OpenTicket{};
+    ticket_.key = node + ".test.1";
+    ticket_.node = node;
+    ticket_.address = "127.0.0.1:2";
+    ticket_.account = {"host", "Host"};
+    ticket_.since = 1;
+    ticket_.expires = INT64_MAX / 2;
+    kvStore* bucket = owner_->bucket(kBucket, kTtlMs);
+    const std::string value = playd::encodeOpenTicket(ticket_);
+    if (bucket == nullptr ||
+        kvStore_Create(&ticket_.revision, bucket, ticket_.key.c_str(), value.data(),
+                       static_cast<int>(value.size())) != NATS_OK)
+      return false;
+    Json::Value open;
+    if (!proto::parseJsonObject(playd::encodeOpenTicket(ticket_), open)) return false;
+    Json::Value message(Json::objectValue);
+    message["open"] = open;
+    announcement_ = proto::compactJson(message);
+    return true;
+  }
+
+  // Runs the taker's loop, keeping the owner alive and, until it is taken, its ticket in
+  // view.
+  bool runUntil(playd::NatsMatchQueue& queue, const std::function<bool()>& done,
+                std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      owner_->publish("selvo.playd.presence",
+                      playd::encodePresence({ticket_.node, ticket_.address, {}}));
+      if (notices() == 0) owner_->publish("selvo.playd.tickets", announcement_);
+      if (loop_.runUntil(queue, done, 200ms)) return true;
+    }
+    return false;
+  }
+
+  int notices() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return notices_;
+  }
+  bool takerTicket() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return takerTicket_;
+  }
+
+  playd_test::TemporaryFolder folder_;
+  playd_test::NatsCluster nats_{folder_.path()};
+  std::unique_ptr<playd::NatsConnection> owner_;
+  playd::OpenTicket ticket_;
+  std::string announcement_;
+  std::mutex mutex_;
+  int notices_ = 0;
+  bool takerTicket_ = false;
+  Loop loop_;
+};
+
+TEST_F(ClusterTakerTest, ThePlayerGoesOverOnlyOnTheOwnersReady) {
+  struct Case {
+    const char* what;
+    Owner owner;
+    bool redirected;
+    int notices;
+  };
+  const std::vector<Case> cases = {
+      {"the owner answers ready", Owner::AnswersReady, true, 1},
+      {"the first notice is lost", Owner::AnswersReadyTheSecondTime, true, 2},
+      {"the owner holds no place", Owner::Refuses, false, 1},
+      {"the owner never answers", Owner::StaysSilent, false, 2},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      notices_ = 0;
+      takerTicket_ = false;
+    }
+    ASSERT_TRUE(offer("owner" + std::to_string(++round), c.owner));
+    RecordingEvents events;
+    auto connection =
+        connect("taker", [this](std::function<void()> work) { loop_.post(std::move(work)); });
+    ASSERT_TRUE(connection);
+    auto queue = std::make_unique<playd::NatsMatchQueue>(
+        *connection, playd::ClusterSettings{"taker", "127.0.0.1:3", 30s}, events);
+    ASSERT_TRUE(queue->start());
+    queue->enqueue(9, {"guest", "Guest"});
+    ASSERT_TRUE(runUntil(
+        *queue, [this] { return notices() >= 1; }, 10s))
+        << "the ticket was never taken";
+    if (c.redirected) {
+      ASSERT_TRUE(runUntil(
+          *queue, [&events] { return !events.redirects.empty(); }, 10s));
+      EXPECT_EQ(events.redirects[0].ticket, 9);
+      EXPECT_EQ(events.redirects[0].address, ticket_.address);
+      EXPECT_FALSE(events.redirects[0].token.empty());
+    } else {
+      // Past the taker's wait its player is back in the queue, with a ticket of its own.
+      EXPECT_TRUE(runUntil(
+          *queue, [this] { return takerTicket(); }, 10s));
+      EXPECT_TRUE(events.redirects.empty());
+    }
+    EXPECT_EQ(notices(), c.notices);
+    queue.reset();
+    connection.reset();
+    loop_.drop();
+  }
 }
 
 }  // namespace
