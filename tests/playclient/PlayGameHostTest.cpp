@@ -59,14 +59,18 @@ class PlayGameHostTest : public ::testing::Test {
   }
   void event(Json::Value event) { link_.listener->onFrame(event); }
   // Registers as a first sign-in and answers the cloud read with an empty save.
-  void signIn() {
-    ask(command("googlelogin"));
+  // The service's answer to a first sign-in.
+  static Json::Value signedIn() {
     Json::Value ok(Json::objectValue);
     ok["account"] = "acc-1";
     ok["name"] = "Ada";
     ok["credential"] = "secret-1";
     ok["session"] = "s1";
-    reply(ok);
+    return ok;
+  }
+  void signIn() {
+    ask(command("googlelogin"));
+    reply(signedIn());
     Json::Value save(Json::objectValue);
     save["version"] = 0;
     save["value"] = "";
@@ -176,11 +180,7 @@ TEST_F(PlayGameHostTest, ABusySignInIsAskedAgainAfterGrowingPausesThenFails) {
   makeHost();
   ask(command("googlelogin"));
   reply(busy);
-  Json::Value ok(Json::objectValue);
-  ok["account"] = "acc-1";
-  ok["credential"] = "secret-1";
-  ok["session"] = "s1";
-  reply(ok);
+  reply(signedIn());
   ASSERT_EQ(events_.size(), 1u);
   EXPECT_EQ(events_[0]["ret_code"], "0");
   EXPECT_EQ(lastSent()["op"], "save_get");

@@ -100,6 +100,23 @@ class RecordingEvents final : public playd::MatchQueueEvents {
   std::vector<Redirected> redirects;
 };
 
+// A client of the test's NATS server, as a node connects.
+std::unique_ptr<playd::NatsConnection> connectTo(playd_test::NatsCluster& nats,
+                                                 const std::string& name,
+                                                 playd::NatsConnection::Poster poster) {
+  playd::NatsSettings settings;
+  std::string error;
+  if (!playd::readNatsCredentials(nats.credentialsFile(), settings, error)) return nullptr;
+  std::string urls = nats.urls();
+  for (std::size_t comma; (comma = urls.find(',')) != std::string::npos;) {
+    settings.servers.push_back(urls.substr(0, comma));
+    urls.erase(0, comma + 1);
+  }
+  settings.servers.push_back(urls);
+  settings.name = name;
+  return playd::NatsConnection::open(settings, std::move(poster), error);
+}
+
 playd::TicketClaim claimOf(const std::string& node, const std::string& accountId,
                            const std::string& token) {
   return {node, {accountId, "Player " + accountId}, playd::transferTokenHash(token)};
@@ -129,17 +146,7 @@ class ClusterClaimTest : public ::testing::Test {
 
   std::unique_ptr<playd::NatsConnection> connect(const std::string& name,
                                                  playd::NatsConnection::Poster poster) {
-    playd::NatsSettings settings;
-    std::string error;
-    if (!playd::readNatsCredentials(nats_.credentialsFile(), settings, error)) return nullptr;
-    std::string urls = nats_.urls();
-    for (std::size_t comma; (comma = urls.find(',')) != std::string::npos;) {
-      settings.servers.push_back(urls.substr(0, comma));
-      urls.erase(0, comma + 1);
-    }
-    settings.servers.push_back(urls);
-    settings.name = name;
-    return playd::NatsConnection::open(settings, std::move(poster), error);
+    return connectTo(nats_, name, std::move(poster));
   }
 
   std::optional<playd::OpenTicket> announced() {
@@ -253,17 +260,7 @@ class ClusterTakerTest : public ::testing::Test {
 
   std::unique_ptr<playd::NatsConnection> connect(const std::string& name,
                                                  playd::NatsConnection::Poster poster) {
-    playd::NatsSettings settings;
-    std::string error;
-    if (!playd::readNatsCredentials(nats_.credentialsFile(), settings, error)) return nullptr;
-    std::string urls = nats_.urls();
-    for (std::size_t comma; (comma = urls.find(',')) != std::string::npos;) {
-      settings.servers.push_back(urls.substr(0, comma));
-      urls.erase(0, comma + 1);
-    }
-    settings.servers.push_back(urls);
-    settings.name = name;
-    return playd::NatsConnection::open(settings, std::move(poster), error);
+    return connectTo(nats_, name, std::move(poster));
   }
 
   // A ticket of node NODE in the bucket, and the announcement that shows it; the owner
