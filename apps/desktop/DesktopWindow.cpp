@@ -63,6 +63,9 @@ DesktopWindow::~DesktopWindow() {
   m_app.reset();
   m_renderer.reset();
   m_backend.reset();
+  // The application releases the sound; should it never have started, the device may
+  // still be opening, and SDL must outlive that.
+  engine::AudioEngine::destroyInstance();
   engine::UserDefault::destroyInstance();
   engine::FileUtils::destroyInstance();
   if (m_window) SDL_DestroyWindow(m_window);
@@ -97,8 +100,12 @@ int DesktopWindow::run() {
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->setResourceRoot(m_options.assetsDir);
   if (!m_options.dataDir.empty()) files->setWritablePath(m_options.dataDir);
-  // Without a sound device the game goes on silently.
-  engine::AudioEngine::getInstance()->useBackend(std::make_unique<engine::SdlMixerAudioBackend>());
+  // The first frame needs neither the sound device nor the effects: the device opens on a
+  // thread of its own (without one the game goes on silently) and the effects are decoded
+  // a few a frame once frames are shown.
+  engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+  audio->setPreloadDeferred(true);
+  audio->useBackendInBackground(std::make_unique<engine::SdlMixerAudioBackend>());
 
   Director* director = Director::getInstance();
   engine::GLView* view = engine::GLView::create("Selvo");
@@ -141,6 +148,7 @@ int DesktopWindow::run() {
     if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
     last = now;
     director->mainLoop(dt);
+    engine::AudioEngine::getInstance()->update();
     if (m_options.traceInput) traceScreen();
     if (m_screenReport) m_screenReport->update();
     std::this_thread::sleep_for(std::chrono::nanoseconds(pacer.waitBeforeNextFrame()));

@@ -1,7 +1,9 @@
 // Plays effects and music on the sound device through SDL_mixer (44.1 kHz stereo).
 // Effects are decoded once and cached by full path; music streams from its file.
 // open() fails when there is no device, says so in one line on standard error, and the
-// game then goes on without sound.
+// game then goes on without sound. open() may run on a thread of its own, the later calls
+// on another (AudioEngine::useBackendInBackground): it touches only SDL's audio subsystem
+// and SDL_mixer, which nothing else uses until it has returned.
 #pragma once
 
 #include <string>

@@ -15,7 +15,9 @@ class SoundBank {
  public:
   static constexpr const char* kTableFile = "raw/SoundEffects.plist";
 
-  // Builds the tables once and preloads every effect; a second call changes nothing.
+  // Builds the tables once and preloads every effect (the engine may defer the decoding
+  // to after the first frame; the keys count as loaded at once); a second call changes
+  // nothing.
   bool load();
   // Marks every key unloaded and uncaches its file.
   bool unload();
