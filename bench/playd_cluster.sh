@@ -53,10 +53,12 @@ rooms_for() {
   local per_node rooms status p99 held
   for per_node in $steps; do
     rooms=$((per_node * count))
-    # Sign-ins hash a credential each; spread them so they do not crowd the window.
+    # Every player registers a new account, and hashing its credential costs a node's
+    # core more than relaying: about 60 sign-ins a second per node, or the step measures
+    # a rush of sign-ins (slow matches, rooms placed on stale counts) instead of rooms.
     status=0
     taskset -c "$load_cores" "$load" --service "$service" --rooms "$rooms" --seconds "$window" \
-      --ramp $((per_node / 100 + 1)) --threads "$load_threads" --service-pid "$pids" \
+      --ramp $((per_node / 30 + 1)) --threads "$load_threads" --service-pid "$pids" \
       >"$work/report" || status=$?
     p99=$(sed -n 's/^latency_p99_ms //p' "$work/report")
     held=$(sed -n 's/^rooms_held //p' "$work/report")

@@ -390,7 +390,7 @@ void PlayService::pairWaiting() {
 
 void PlayService::openRoom(const std::shared_ptr<Session>& first,
                            const std::shared_ptr<Session>& second) {
-  auto room = std::make_shared<Room>("r" + std::to_string(nextRoom_++), first, second);
+  auto room = std::make_shared<Room>("r" + std::to_string(nextRoom_++), first, second, openRooms_);
   first->room = room;
   second->room = room;
   first->ticket = 0;

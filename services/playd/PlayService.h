@@ -161,6 +161,7 @@ class PlayService : private MatchQueueEvents,
   void redirect(std::int64_t ticket, const std::string& address, const std::string& token) override;
   void claimed(std::int64_t ticket, const Account& claimant, const std::string& tokenHash) override;
   std::vector<Account> playersHere() const override;
+  std::size_t roomsHere() const override { return *openRooms_; }
   // The session a redirected player takes up with its transfer token, if one waits for it.
   std::shared_ptr<Session> takeTransfer(const std::string& token);
   // A place for a player of another node, kept like a dropped session until it arrives.
@@ -208,6 +209,8 @@ class PlayService : private MatchQueueEvents,
   Clock::time_point now_;
   std::int64_t nextTicket_ = 1;
   std::int64_t nextRoom_ = 1;
+  // The rooms alive now, for the cluster's spreading of new rooms over its nodes.
+  std::shared_ptr<std::size_t> openRooms_ = std::make_shared<std::size_t>(0);
   bool shuttingDown_ = false;
 };
 

@@ -14,10 +14,18 @@ constexpr std::size_t kMessageEnvelopeBytes = 96;
 }  // namespace
 
 // The ids differ in their first letter; the rest only keeps them unguessable.
-Room::Room(std::string id, std::shared_ptr<Session> first, std::shared_ptr<Session> second)
+Room::Room(std::string id, std::shared_ptr<Session> first, std::shared_ptr<Session> second,
+           std::shared_ptr<std::size_t> tally)
     : id_(std::move(id)),
       members_{std::move(first), std::move(second)},
-      participantIds_{"p" + randomHex(kParticipantIdBytes), "q" + randomHex(kParticipantIdBytes)} {}
+      participantIds_{"p" + randomHex(kParticipantIdBytes), "q" + randomHex(kParticipantIdBytes)},
+      tally_(std::move(tally)) {
+  if (tally_) ++*tally_;
+}
+
+Room::~Room() {
+  if (tally_) --*tally_;
+}
 
 int Room::sideOf(const Session& session) const {
   if (members_[0].get() == &session) return 0;

@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,7 +18,12 @@ struct Session;
 // on participant ids always decides at once.
 class Room {
  public:
-  Room(std::string id, std::shared_ptr<Session> first, std::shared_ptr<Session> second);
+  // The tally, when given, counts the room while it lives.
+  Room(std::string id, std::shared_ptr<Session> first, std::shared_ptr<Session> second,
+       std::shared_ptr<std::size_t> tally = nullptr);
+  ~Room();
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
 
   const std::string& id() const { return id_; }
   // 0 or 1 for a member, -1 for anyone else.
@@ -45,6 +51,7 @@ class Room {
   std::array<std::shared_ptr<Session>, 2> members_;
   std::array<std::string, 2> participantIds_;
   std::array<std::int64_t, 2> sequence_ = {0, 0};
+  std::shared_ptr<std::size_t> tally_;
 };
 
 }  // namespace selvo::playd

@@ -85,7 +85,9 @@ struct Redirected {
 
 class RecordingEvents final : public playd::MatchQueueEvents {
  public:
-  void pairLocal(std::int64_t, std::int64_t) override {}
+  void pairLocal(std::int64_t first, std::int64_t second) override {
+    pairs.emplace_back(first, second);
+  }
   void redirect(std::int64_t ticket, const std::string& address,
                 const std::string& token) override {
     redirects.push_back({ticket, address, token});
@@ -95,9 +97,13 @@ class RecordingEvents final : public playd::MatchQueueEvents {
     claims.push_back({ticket, claimant.id, tokenHash});
   }
   std::vector<playd::Account> playersHere() const override { return {}; }
+  std::size_t roomsHere() const override { return rooms; }
+
+  std::size_t rooms = 0;
 
   std::vector<Claimed> claims;
   std::vector<Redirected> redirects;
+  std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
 };
 
 // A client of the test's NATS server, as a node connects.
@@ -238,6 +244,32 @@ TEST_F(ClusterClaimTest, OnlyTheClaimantWhosePlaceIsHeldHearsReady) {
   EXPECT_EQ(events_.claims.size(), 1u) << "a place was held twice";
 }
 
+TEST_F(ClusterClaimTest, AClaimFromANodeWithFarFewerRoomsIsTurnedDownOnceThenTaken) {
+  events_.rooms = 40;
+  queue_->enqueue(7, {"host", "Host"});
+  ASSERT_TRUE(loop_.runUntil(
+      *queue_, [this] { return announced().has_value(); }, 10s));
+  const playd::OpenTicket ticket = *announced();
+  // The taker's node says it has no rooms.
+  taker_->publish("selvo.playd.presence", playd::encodePresence({"taker", "127.0.0.1:9", {}, 0}));
+  loop_.runUntil(
+      *queue_, [] { return false; }, 300ms);
+
+  const playd::TicketClaim claim = claimOf("taker", "guest", "token-of-guest");
+  ASSERT_EQ(take(ticket, claim), std::optional<bool>(true));
+  EXPECT_EQ(notify(ticket.key, claim), std::optional<bool>(false));
+  EXPECT_TRUE(events_.claims.empty()) << "a place was held although the claim was turned down";
+  // The owner's player waits on with a new ticket, and its next claim is taken.
+  ASSERT_TRUE(loop_.runUntil(
+      *queue_, [this, &ticket] { return announced() && announced()->key != ticket.key; }, 10s));
+  const playd::OpenTicket again = *announced();
+  EXPECT_EQ(again.account.id, "host");
+  ASSERT_EQ(take(again, claim), std::optional<bool>(true));
+  EXPECT_EQ(notify(again.key, claim), std::optional<bool>(true));
+  ASSERT_EQ(events_.claims.size(), 1u);
+  EXPECT_EQ(events_.claims[0].ticket, 7);
+}
+
 // The test plays the owner of a ticket; the queue under test, on node "taker", takes it.
 class ClusterTakerTest : public ::testing::Test {
  protected:
@@ -290,7 +322,7 @@ class ClusterTakerTest : public ::testing::Test {
     ticket_.node = node;
     ticket_.address = "127.0.0.1:2";
     ticket_.account = {"host", "Host"};
-    ticket_.since = 1;
+    ticket_.since = since_;
     ticket_.expires = INT64_MAX / 2;
     kvStore* bucket = owner_->bucket(kBucket, kTtlMs);
     const std::string value = playd::encodeOpenTicket(ticket_);
@@ -313,7 +345,7 @@ class ClusterTakerTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
       owner_->publish("selvo.playd.presence",
-                      playd::encodePresence({ticket_.node, ticket_.address, {}}));
+                      playd::encodePresence({ticket_.node, ticket_.address, {}, ownerRooms_}));
       if (notices() == 0) owner_->publish("selvo.playd.tickets", announcement_);
       if (loop_.runUntil(queue, done, 200ms)) return true;
     }
@@ -337,6 +369,9 @@ class ClusterTakerTest : public ::testing::Test {
   std::mutex mutex_;
   int notices_ = 0;
   bool takerTicket_ = false;
+  // The owner's ticket's wait, and the rooms its node announces.
+  std::int64_t since_ = 1;
+  std::size_t ownerRooms_ = 0;
   Loop loop_;
 };
 
@@ -386,6 +421,68 @@ TEST_F(ClusterTakerTest, ThePlayerGoesOverOnlyOnTheOwnersReady) {
       EXPECT_TRUE(events.redirects.empty());
     }
     EXPECT_EQ(notices(), c.notices);
+    queue.reset();
+    connection.reset();
+    loop_.drop();
+  }
+}
+
+TEST_F(ClusterTakerTest, ANodeWithMoreRoomsSendsItsPlayersToANodeWithFewer) {
+  struct Case {
+    const char* what;
+    std::size_t roomsHere;
+    std::size_t roomsThere;
+    bool toThere;
+  };
+  const std::vector<Case> cases = {
+      {"as many rooms: the two players here meet here", 40, 40, false},
+      {"a few fewer there: still here", 40, 34, false},
+      {"clearly fewer there: the room goes there", 40, 10, true},
+      {"no rooms anywhere: here", 0, 0, false},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      notices_ = 0;
+      takerTicket_ = false;
+    }
+    RecordingEvents events;
+    events.rooms = c.roomsHere;
+    auto connection =
+        connect("taker", [this](std::function<void()> work) { loop_.post(std::move(work)); });
+    ASSERT_TRUE(connection);
+    auto queue = std::make_unique<playd::NatsMatchQueue>(
+        *connection, playd::ClusterSettings{"taker", "127.0.0.1:3", 30s}, events);
+    ASSERT_TRUE(queue->start());
+    // A player here waits first, with a ticket of its own.
+    queue->enqueue(8, {"first", "First"});
+    ASSERT_TRUE(loop_.runUntil(
+        *queue, [this] { return takerTicket(); }, 10s));
+    // Then the other node's ticket (younger, so nobody takes back a ticket for it) and a
+    // second player here.
+    since_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::system_clock::now().time_since_epoch())
+                 .count() +
+             1000;
+    ownerRooms_ = c.roomsThere;
+    ASSERT_TRUE(offer("busy" + std::to_string(++round), Owner::AnswersReady));
+    // Long enough for the queue to hear of the ticket and of its node's rooms.
+    runUntil(
+        *queue, [] { return false; }, 600ms);
+    queue->enqueue(9, {"second", "Second"});
+    ASSERT_TRUE(runUntil(
+        *queue, [&events] { return !events.pairs.empty() || !events.redirects.empty(); }, 10s));
+    if (c.toThere) {
+      ASSERT_EQ(events.redirects.size(), 1u);
+      EXPECT_EQ(events.redirects[0].ticket, 9);
+      EXPECT_TRUE(events.pairs.empty());
+    } else {
+      ASSERT_EQ(events.pairs.size(), 1u);
+      EXPECT_EQ(events.pairs[0], std::make_pair(std::int64_t{8}, std::int64_t{9}));
+      EXPECT_TRUE(events.redirects.empty());
+    }
     queue.reset();
     connection.reset();
     loop_.drop();

@@ -69,9 +69,11 @@ TEST(ClusterRecordTest, BrokenOrForeignRecordsAreNothing) {
 }
 
 TEST(ClusterRecordTest, APresenceCarriesItsNodesPlayersAndBrokenOnesAreLeftOut) {
-  const selvo::playd::NodePresence sent{"node1", "127.0.0.1:4000", {{"a1", "Ann"}, {"a2", "Bo"}}};
+  const selvo::playd::NodePresence sent{
+      "node1", "127.0.0.1:4000", {{"a1", "Ann"}, {"a2", "Bo"}}, 1234};
   const auto read = selvo::playd::decodePresence(selvo::playd::encodePresence(sent));
   ASSERT_TRUE(read);
+  EXPECT_EQ(read->rooms, 1234u);
   EXPECT_EQ(read->node, "node1");
   EXPECT_EQ(read->address, "127.0.0.1:4000");
   ASSERT_EQ(read->players.size(), 2u);
@@ -82,6 +84,7 @@ TEST(ClusterRecordTest, APresenceCarriesItsNodesPlayersAndBrokenOnesAreLeftOut) 
     const char* text;
     bool present;
     std::size_t players;
+    std::size_t rooms = 0;
   };
   for (
       const Case& c : {
@@ -91,6 +94,11 @@ TEST(ClusterRecordTest, APresenceCarriesItsNodesPlayersAndBrokenOnesAreLeftOut) 
           // A node of an older build announces no players.
           Case{R"({"node":"n","address":"h:1"})", true, 0},
           Case{R"({"node":"n","players":{"id":"a"}})", true, 0},
+          // Rooms that are not a count are none.
+          Case{R"({"node":"n","rooms":-5})", true, 0, 0},
+          Case{R"({"node":"n","rooms":"many"})", true, 0, 0},
+          Case{R"({"node":"n","rooms":1e30})", true, 0, 0},
+          Case{R"({"node":"n","rooms":12})", true, 0, 12},
           Case{
               R"({"node":"n","players":[{"id":"a"},{"id":3,"name":"x"},"b",{"id":"c","name":"C"}]})",
               true, 1},
@@ -99,6 +107,7 @@ TEST(ClusterRecordTest, APresenceCarriesItsNodesPlayersAndBrokenOnesAreLeftOut) 
     EXPECT_EQ(presence.has_value(), c.present) << c.text;
     if (presence) {
       EXPECT_EQ(presence->players.size(), c.players) << c.text;
+      EXPECT_EQ(presence->rooms, c.rooms) << c.text;
     }
   }
 

@@ -26,6 +26,8 @@ class MatchQueueEvents {
                        const std::string& tokenHash) = 0;
   // The players online on this node, for the other nodes' lists of who is online.
   virtual std::vector<Account> playersHere() const = 0;
+  // The rooms open on this node: new rooms go to nodes with fewer.
+  virtual std::size_t roomsHere() const = 0;
 };
 
 // The quick-match queue shared by the nodes of a cluster. The service keeps its own

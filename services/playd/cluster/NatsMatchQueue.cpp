@@ -32,6 +32,15 @@ constexpr auto kClaimWait = std::chrono::milliseconds(2000);
 // The bucket's calls wait on the servers' round trips: several at once keep one node's
 // matches from queueing behind each other's.
 constexpr int kBucketThreads = 4;
+// A node counts as having fewer rooms than this one when it has fewer by more than
+// this node's rooms / kRoomMarginShare + kRoomMargin: small differences keep the usual
+// order (tickets of this node, then the one that waited longest).
+constexpr std::size_t kRoomMarginShare = 16;
+constexpr std::size_t kRoomMargin = 4;
+// A young ticket of a node with clearly more rooms is left a while to that node's own
+// players or to nodes with fewer rooms: taking it would put one more room there. Past
+// this wait it is taken as any other, so no two waiting players are kept apart for long.
+constexpr std::int64_t kBusierNodesTicketWaitMs = 300;
 // Longer than any taker waits for its answer.
 constexpr auto kHandledMemory = std::chrono::seconds(30);
 
@@ -138,8 +147,8 @@ void NatsMatchQueue::tick(Clock::time_point now) {
   for (auto& [ticket, local] : local_) local.retryLater = false;
   if (now - lastPresence_ >= kPresenceInterval && nats_.connected()) {
     lastPresence_ = now;
-    nats_.publish(kPresenceSubject,
-                  encodePresence({settings_.node, settings_.address, events_.playersHere()}));
+    nats_.publish(kPresenceSubject, encodePresence({settings_.node, settings_.address,
+                                                    events_.playersHere(), events_.roomsHere()}));
   }
   expireAnswers(now);
   for (auto it = handled_.begin(); it != handled_.end();)
@@ -185,30 +194,60 @@ bool NatsMatchQueue::olderTicketWaits(const Local& open) const {
     if (ticket != open.ticket && other.state == State::Open && !other.cancelled &&
         other.account.id != open.account.id && waitedLonger(other.open, open.open))
       return true;
+  const std::size_t here = events_.roomsHere();
+  const std::int64_t wall = wallMilliseconds();
   for (const auto& [key, remote] : remote_)
     if (trying_.count(key) == 0 && alive(remote.node) && remote.account.id != open.account.id &&
-        waitedLonger(remote, open.open))
+        waitedLonger(remote, open.open) && !leaveToItsNode(remote, here, wall))
       return true;
   return false;
 }
 
+bool NatsMatchQueue::leaveToItsNode(const OpenTicket& remote, std::size_t here,
+                                    std::int64_t wall) const {
+  const std::size_t there = roomsAt(remote.node);
+  return there > here + margin(there) && wall - remote.since < kBusierNodesTicketWaitMs;
+}
+
+std::size_t NatsMatchQueue::margin(std::size_t rooms) {
+  return rooms / kRoomMarginShare + kRoomMargin;
+}
+
 void NatsMatchQueue::tryMatch(Local& taker) {
+  // A room goes to the node of the ticket taken. While a node has clearly fewer rooms
+  // than this one, its tickets are taken first, so the rooms spread over the nodes.
+  const std::size_t here = events_.roomsHere();
+  const std::size_t lighter = here - std::min(here, margin(here));
+  if (const OpenTicket* toLighter = oldestRemote(taker, lighter))
+    return claimRemote(*toLighter, taker);
   for (auto& [ticket, owner] : local_) {
     if (ticket == taker.ticket || owner.state != State::Open || owner.cancelled ||
         owner.account.id == taker.account.id)
       continue;
     return claimOwn(owner, taker);
   }
+  if (const OpenTicket* oldest = oldestRemote(taker, SIZE_MAX)) return claimRemote(*oldest, taker);
+  publish(taker);
+}
+
+const OpenTicket* NatsMatchQueue::oldestRemote(const Local& taker,
+                                               std::size_t fewerRoomsThan) const {
   const OpenTicket* oldest = nullptr;
   const std::int64_t wall = wallMilliseconds();
+  const std::size_t here = events_.roomsHere();
   for (const auto& [key, remote] : remote_) {
     if (trying_.count(key) != 0 || remote.expires <= wall || !alive(remote.node) ||
-        remote.account.id == taker.account.id)
+        remote.account.id == taker.account.id || roomsAt(remote.node) >= fewerRoomsThan ||
+        leaveToItsNode(remote, here, wall))
       continue;
     if (oldest == nullptr || waitedLonger(remote, *oldest)) oldest = &remote;
   }
-  if (oldest != nullptr) return claimRemote(*oldest, taker);
-  publish(taker);
+  return oldest;
+}
+
+std::size_t NatsMatchQueue::roomsAt(const std::string& node) const {
+  const auto found = roomsOf_.find(node);
+  return found == roomsOf_.end() ? 0 : found->second;
 }
 
 void NatsMatchQueue::claimOwn(Local& owner, Local& taker) {
@@ -229,10 +268,10 @@ void NatsMatchQueue::claimOwn(Local& owner, Local& taker) {
         if (taken) {
           local_.erase(first);
           local_.erase(second);
+          events_.pairLocal(first, second);
           Json::Value closed(Json::objectValue);
           closed["closed"] = key;
-          nats_.publish(kTicketsSubject, proto::compactJson(closed));
-          events_.pairLocal(first, second);
+          announce(std::move(closed));
           return step();
         }
         // Another node took it first; its claim is on the way.
@@ -333,8 +372,10 @@ void NatsMatchQueue::finishClaim(const Awaited& awaited, bool ready) {
   }
   Json::Value closed(Json::objectValue);
   closed["closed"] = awaited.target.key;
-  nats_.publish(kTicketsSubject, proto::compactJson(closed));
+  announce(std::move(closed));
   local_.erase(ticket);
+  // Counted there before the node's next announcement says so.
+  ++roomsOf_[awaited.target.node];
   logLine("cluster: ticket " + std::to_string(ticket) + " joins a room on node " +
           awaited.target.node);
   events_.redirect(ticket, awaited.target.address, awaited.token);
@@ -369,7 +410,7 @@ void NatsMatchQueue::publish(Local& waiting) {
         proto::parseJsonObject(encodeOpenTicket(local->open), announcement);
         Json::Value message(Json::objectValue);
         message["open"] = announcement;
-        nats_.publish(kTicketsSubject, proto::compactJson(message));
+        announce(std::move(message));
         if (local->cancelled) return withdraw(*local);
         step();
       });
@@ -396,7 +437,7 @@ void NatsMatchQueue::withdraw(Local& open) {
         if (outcome && outcome->empty()) {
           Json::Value closed(Json::objectValue);
           closed["closed"] = key;
-          nats_.publish(kTicketsSubject, proto::compactJson(closed));
+          announce(std::move(closed));
           if (Local* local = find(ticket)) {
             if (local->cancelled) {
               local_.erase(ticket);
@@ -434,24 +475,52 @@ bool NatsMatchQueue::handleClaim(const std::string& key, const TicketClaim& clai
     const auto found = handled_.find(key);
     return found != handled_.end() && sameClaim(found->second.claim, claim);
   }
-  handled_[key] = Handled{now_, claim};
   const std::int64_t ticket = local->ticket;
-  local_.erase(ticket);
   onBucket<bool>(
       [key](kvStore* bucket) {
         deleteKey(bucket, key);
         return true;
       },
       [](bool) {});
+  // The room would be made here, though the claimant's node has clearly fewer rooms:
+  // once per player, the ticket ends unmatched and the player looks again, when it
+  // takes the tickets of nodes with fewer rooms first. Every claimant of it hears gone.
+  const std::size_t here = events_.roomsHere();
+  if (local->state == State::Open && !local->refusedOnce &&
+      here > roomsAt(claim.node) + margin(here)) {
+    handled_[key] = Handled{now_, TicketClaim{}};
+    local->refusedOnce = true;
+    local->state = State::Fresh;
+    local->open = OpenTicket{};
+    Json::Value closed(Json::objectValue);
+    closed["closed"] = key;
+    announce(std::move(closed));
+    step();
+    return false;
+  }
+  handled_[key] = Handled{now_, claim};
+  local_.erase(ticket);
   logLine("cluster: ticket " + std::to_string(ticket) + " taken by node " + claim.node);
   events_.claimed(ticket, claim.account, claim.tokenHash);
+  announce(Json::Value(Json::objectValue));
   step();
   return true;
+}
+
+void NatsMatchQueue::announce(Json::Value message) {
+  message["node"] = settings_.node;
+  message["rooms"] = Json::UInt64{events_.roomsHere()};
+  nats_.publish(kTicketsSubject, proto::compactJson(message));
 }
 
 void NatsMatchQueue::onTickets(const std::string& data) {
   Json::Value message;
   if (!proto::parseJsonObject(data, message)) return;
+  // Every announcement brings its node's rooms, fresher than its last presence.
+  const auto node = proto::stringField(message, "node");
+  const std::int64_t rooms = proto::intField(message, "rooms").value_or(-1);
+  if (node && *node != settings_.node && rooms >= 0)
+    roomsOf_[*node] = static_cast<std::size_t>(rooms);
   if (const auto closed = proto::stringField(message, "closed")) {
     if (trying_.count(*closed) == 0) remote_.erase(*closed);
     return;
@@ -486,6 +555,7 @@ void NatsMatchQueue::onPresence(const std::string& data) {
   std::optional<NodePresence> presence = decodePresence(data);
   if (!presence || presence->node == settings_.node) return;
   seen_[presence->node] = Clock::now();
+  roomsOf_[presence->node] = presence->rooms;
   playersOf_[presence->node] = std::move(presence->players);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/value.h>
+
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -30,7 +32,8 @@ struct ClusterSettings {
 // ticket takes one, and a player with a ticket takes back its own only for a ticket that
 // waited longer: two waiting players on two nodes always end up in one room, and never
 // in two. The room is made on the node of the ticket taken; the taker's player is
-// redirected.
+// redirected. A player on a node with clearly more rooms than another takes that other
+// node's tickets first, so the rooms, and the relaying, spread over the nodes.
 // Nodes announce themselves and their online players every second; tickets and players
 // of a node not heard from are skipped.
 // Lives on the service's loop; the calls to the bucket run on job threads of its own.
@@ -59,11 +62,21 @@ class NatsMatchQueue final : public MatchQueue {
     bool cancelled = false;
     // A call failed: wait for the next tick before trying again.
     bool retryLater = false;
+    // A claim was turned down for a node with fewer rooms; the next one is taken.
+    bool refusedOnce = false;
     OpenTicket open;  // valid in state Open
   };
 
   void step();
   void tryMatch(Local& local);
+  // The longest-waiting ticket of another node the taker may take, among nodes with
+  // fewer rooms than given; null for none.
+  const OpenTicket* oldestRemote(const Local& taker, std::size_t fewerRoomsThan) const;
+  std::size_t roomsAt(const std::string& node) const;
+  // A young ticket of a node with clearly more rooms than this one: not taken yet.
+  bool leaveToItsNode(const OpenTicket& remote, std::size_t here, std::int64_t wall) const;
+  // How many rooms fewer count as clearly fewer, for a node with this many.
+  static std::size_t margin(std::size_t rooms);
   // A ticket that waited longer than this open one is there to be taken.
   bool olderTicketWaits(const Local& open) const;
   void claimOwn(Local& owner, Local& taker);
@@ -87,6 +100,8 @@ class NatsMatchQueue final : public MatchQueue {
   void withdraw(Local& local);
   // True when the room is ready here with a place held for exactly this claimant.
   bool handleClaim(const std::string& key, const TicketClaim& claim);
+  // Publishes on the tickets subject with this node's name and rooms.
+  void announce(Json::Value message);
   void onTickets(const std::string& data);
   void onClaim(const std::string& data, const std::string& reply);
   void onPresence(const std::string& data);
@@ -118,6 +133,7 @@ class NatsMatchQueue final : public MatchQueue {
   std::unordered_map<std::string, Handled> handled_;
   std::unordered_map<std::string, Clock::time_point> seen_;
   std::map<std::string, std::vector<Account>> playersOf_;  // by node, as last announced
+  std::map<std::string, std::size_t> roomsOf_;             // by node, as last announced
   Clock::time_point now_ = Clock::now();
   Clock::time_point lastPresence_;
   // The connection's generation in which the bucket last answered; ~0 for never.

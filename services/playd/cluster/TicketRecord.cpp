@@ -93,6 +93,7 @@ std::string encodePresence(const NodePresence& presence) {
   Json::Value value(Json::objectValue);
   value["node"] = presence.node;
   value["address"] = presence.address;
+  value["rooms"] = Json::UInt64{presence.rooms};
   Json::Value& players = value["players"] = Json::Value(Json::arrayValue);
   for (std::size_t i = 0; i < presence.players.size() && i < kMaxPresencePlayers; ++i) {
     Json::Value player(Json::objectValue);
@@ -111,6 +112,8 @@ std::optional<NodePresence> decodePresence(const std::string& text) {
   NodePresence presence;
   presence.node = *node;
   presence.address = proto::stringField(value, "address").value_or("");
+  const std::int64_t rooms = proto::intField(value, "rooms").value_or(0);
+  presence.rooms = rooms > 0 ? static_cast<std::size_t>(rooms) : 0;
   const Json::Value& players = value["players"];
   if (!players.isArray()) return presence;
   for (Json::ArrayIndex i = 0; i < players.size() && i < kMaxPresencePlayers; ++i) {

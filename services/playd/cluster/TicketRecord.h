@@ -37,12 +37,14 @@ std::optional<TicketClaim> decodeClaim(const std::string& text);
 // The value a node writes over its own ticket to take it back.
 std::string withdrawnTicket();
 
-// A node's announcement of itself: its name, where players are sent to it, and the
-// players online on it now, so every node can list the whole cluster's players.
+// A node's announcement of itself: its name, where players are sent to it, the players
+// online on it now, so every node can list the whole cluster's players, and its open
+// rooms, so new rooms go where there are fewer.
 struct NodePresence {
   std::string node;
   std::string address;
   std::vector<Account> players;
+  std::size_t rooms = 0;
 };
 
 // The most players one announcement carries (a NATS message is at most 1 MiB).
