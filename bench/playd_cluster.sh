@@ -7,7 +7,7 @@
 # nodes. The rooms rise step by step until a step misses the mark.
 #   bench/playd_cluster.sh [BUILD_DIR]
 #   STEPS="250 500 ..." (rooms per node) SECONDS_PER_STEP=10 NODE_CORES=0,1,2
-#   LOAD_CORES=3-8 LOAD_THREADS=6
+#   LOAD_CORES=3-12 LOAD_THREADS=10 (past 2,000 rooms six load threads measure themselves)
 #   MISSING_PERCENT=0: rooms a step may fail to form or hold (players whose match or
 #   redirect failed) and still count, with the rooms held as its figure
 set -euo pipefail
@@ -18,8 +18,8 @@ load=$build/services/load/selvo-playload
 steps=${STEPS:-"250 400 500 600 800 1000 1250 1500 2000"}
 window=${SECONDS_PER_STEP:-10}
 node_cores=${NODE_CORES:-0,1,2}
-load_cores=${LOAD_CORES:-3-8}
-load_threads=${LOAD_THREADS:-6}
+load_cores=${LOAD_CORES:-3-12}
+load_threads=${LOAD_THREADS:-10}
 p99_limit_ms=10
 missing_percent=${MISSING_PERCENT:-0}
 
