@@ -102,6 +102,10 @@ namespace {
 // Two triangles of a quad whose corners are laid out as drawQuad's.
 constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
 
+// Below this many pixels the extra copies of copyAroundCore cost more than the blending
+// they save.
+constexpr int kMinCoreArea = 4096;
+
 // Textured quads, four vertices each, in drawQuad's corner order (a particle system's).
 bool isQuadList(const Texture2D* texture, int vertexCount, const int* indices, int indexCount) {
   if (!texture || !indices || indexCount <= 0 || indexCount % 6 != 0) return false;
@@ -122,6 +126,49 @@ bool allOpaque(const std::vector<uint8_t>& rgba) {
   return !rgba.empty();
 }
 
+// The largest rectangle of fully opaque pixels: per row, the heights of the opaque columns
+// ending there, and the widest rectangle under that histogram.
+SDL_Rect opaqueCore(const std::vector<uint8_t>& rgba, int w, int h) {
+  SDL_Rect best{0, 0, 0, 0};
+  if (w <= 0 || h <= 0 || rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+    return best;
+  std::vector<int> heights(static_cast<size_t>(w), 0);
+  std::vector<int> rising;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool full = rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4 + 3] == 255;
+      heights[x] = full ? heights[x] + 1 : 0;
+    }
+    rising.clear();
+    for (int x = 0; x <= w; ++x) {
+      const int height = x < w ? heights[x] : 0;
+      while (!rising.empty() && heights[rising.back()] >= height) {
+        const int top = heights[rising.back()];
+        rising.pop_back();
+        const int left = rising.empty() ? 0 : rising.back() + 1;
+        if ((x - left) * top > best.w * best.h) best = {left, y - top + 1, x - left, top};
+      }
+      rising.push_back(x);
+    }
+  }
+  return best;
+}
+
+// The format opaque textures are copied from. SDL's software renderer converts every pixel
+// of a copy into a window target of another format (XRGB8888 at depth 24) and copies plainly
+// from a texture of the target's own; only formats that keep our colour channels exactly
+// qualify, so both ways show the same pixels.
+uint32_t copyFormatFor(SDL_Renderer* renderer, bool software, bool headless,
+                       uint32_t textureFormat) {
+  if (!software || headless) return textureFormat;
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!target || !target->format) return textureFormat;
+  const uint32_t format = target->format->format;
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888 ? format
+                                                                              : textureFormat;
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
@@ -129,12 +176,14 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool ownsRenderer, SD
       ownsRenderer_(ownsRenderer),
       surface_(surface),
       software_(isSoftware(renderer)),
-      textureFormat_(software_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32) {}
+      textureFormat_(software_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32),
+      copyFormat_(copyFormatFor(renderer, software_, surface != nullptr, textureFormat_)) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
   for (auto& entry : uploads_) {
     entry.second->texture->forgetBackendHandle();
     if (entry.second->sdl) SDL_DestroyTexture(entry.second->sdl);
+    if (entry.second->copy) SDL_DestroyTexture(entry.second->copy);
   }
   uploads_.clear();
   if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
@@ -151,11 +200,39 @@ Size SdlRenderBackend::getViewSize() const {
 void SdlRenderBackend::beginFrame(const Color4B& clear) {
   clips_.clear();
   applyClip();
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  clear_ = clear;
+  clearPending_ = true;
+  // SDL's software renderer writes every pixel to clear; a GPU clears for next to nothing.
+  if (!software_) clearIfPending();
+}
+
+void SdlRenderBackend::clearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
   SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderBackend::coversTarget(const SDL_FRect& dst) const {
+  if (!clips_.empty()) return false;
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  float sx = 0;
+  float sy = 0;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  // A scaled or moved picture leaves bars beside it that only the clear paints.
+  if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != w ||
+      viewport.h != h)
+    return false;
+  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= static_cast<float>(w) &&
+         dst.y + dst.h >= static_cast<float>(h);
+}
+
 void SdlRenderBackend::endFrame() {
+  clearIfPending();
   if (surface_) {
     SDL_RenderFlush(renderer_);
   } else {
@@ -192,24 +269,52 @@ SDL_Texture* SdlRenderBackend::textureFor(Texture2D* texture) {
 }
 
 void SdlRenderBackend::fill(Upload& up) {
+  up.opaque = allOpaque(up.texture->getPixels());
+  const int w = up.texture->getPixelsWide();
+  const int h = up.texture->getPixelsHigh();
+  const SDL_Rect core =
+      up.opaque ? SDL_Rect{0, 0, w, h} : opaqueCore(up.texture->getPixels(), w, h);
+  up.coreX = core.x;
+  up.coreY = core.y;
+  up.coreW = core.w;
+  up.coreH = core.h;
+  send(up, up.sdl, textureFormat_);
+  if (up.copy) send(up, up.copy, copyFormat_);
+}
+
+void SdlRenderBackend::send(const Upload& up, SDL_Texture* sdl, uint32_t format) {
   const std::vector<uint8_t>& rgba = up.texture->getPixels();
   const int w = up.texture->getPixelsWide();
   const int h = up.texture->getPixelsHigh();
-  up.opaque = allOpaque(rgba);
-  if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
-    SDL_UpdateTexture(up.sdl, nullptr, rgba.data(), w * 4);
+  if (format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(sdl, nullptr, rgba.data(), w * 4);
     return;
   }
   converted_.resize(rgba.size());
-  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, textureFormat_,
-                        converted_.data(), w * 4) == 0)
-    SDL_UpdateTexture(up.sdl, nullptr, converted_.data(), w * 4);
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, format, converted_.data(),
+                        w * 4) == 0)
+    SDL_UpdateTexture(sdl, nullptr, converted_.data(), w * 4);
+}
+
+SDL_Texture* SdlRenderBackend::copyTextureFor(Upload& up) {
+  if (copyFormat_ == textureFormat_ || up.copyRefused) return up.sdl;
+  if (!up.copy) {
+    up.copy = SDL_CreateTexture(renderer_, copyFormat_, SDL_TEXTUREACCESS_STATIC,
+                                up.texture->getPixelsWide(), up.texture->getPixelsHigh());
+    if (!up.copy) {
+      up.copyRefused = true;
+      return up.sdl;
+    }
+    send(up, up.copy, copyFormat_);
+  }
+  return up.copy;
 }
 
 void SdlRenderBackend::releaseTexture(void* handle) {
   auto it = uploads_.find(static_cast<const Upload*>(handle));
   if (it == uploads_.end()) return;
   if (it->second->sdl) SDL_DestroyTexture(it->second->sdl);
+  if (it->second->copy) SDL_DestroyTexture(it->second->copy);
   uploads_.erase(it);
 }
 
@@ -229,6 +334,7 @@ void SdlRenderBackend::drawTriangles(Texture2D* texture, const Vertex* vertices,
 
 void SdlRenderBackend::renderGeometry(Texture2D* texture, const Vertex* vertices, int vertexCount,
                                       const int* indices, int indexCount, BlendFunc blend) {
+  clearIfPending();
   SDL_Texture* sdl = nullptr;
   if (texture) {
     sdl = textureFor(texture);
@@ -267,6 +373,8 @@ bool SdlRenderBackend::fillRectangle(const Vertex corners[4], BlendFunc blend) {
   const int y1 = roundToInt(std::max(a.y, b.y));
   if (x1 <= x0 || y1 <= y0) return true;
   const Color4B& c = corners[0].color;
+  // The clear sets its own draw colour.
+  clearIfPending();
   SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
@@ -326,15 +434,62 @@ bool SdlRenderBackend::copyRectangle(Texture2D* texture, const Vertex corners[4]
   }
   if (angle == 0 && flip == 0) {
     // Opaque over anything is a copy; a turned copy would bring its transparent corners.
-    const auto* up = static_cast<const Upload*>(texture->getBackendHandle(this));
+    auto* up = static_cast<Upload*>(texture->getBackendHandle(this));
     const bool copy = blend == BlendFunc::ALPHA && c.a == 255 && up && up->opaque;
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255;
+    if (copy && untinted) {
+      if (clearPending_ && coversTarget(dst)) clearPending_ = false;
+      clearIfPending();
+      SDL_Texture* from = copyTextureFor(*up);
+      SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+      SDL_RenderCopyF(renderer_, from, &src, &dst);
+      return true;
+    }
     SDL_SetTextureBlendMode(sdl, copy ? SDL_BLENDMODE_NONE : toSdl(blend));
+    clearIfPending();
+    const bool unscaled = dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h);
+    if (blend == BlendFunc::ALPHA && c.a == 255 && untinted && unscaled && up &&
+        copyAroundCore(*up, src, dst))
+      return true;
     SDL_RenderCopyF(renderer_, sdl, &src, &dst);
   } else {
     SDL_SetTextureBlendMode(sdl, toSdl(blend));
+    clearIfPending();
     SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
   }
+  return true;
+}
+
+bool SdlRenderBackend::copyAroundCore(Upload& up, const SDL_Rect& src, const SDL_FRect& dst) {
+  if (copyFormat_ == textureFormat_) return false;
+  // Under a render scale SDL rounds each piece on its own, and the seams would show.
+  float scaleX = 1;
+  float scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  if (scaleX != 1 || scaleY != 1) return false;
+  const SDL_Rect opaque{up.coreX, up.coreY, up.coreW, up.coreH};
+  SDL_Rect core{};
+  if (!SDL_IntersectRect(&opaque, &src, &core) || core.w * core.h < kMinCoreArea) return false;
+  SDL_Texture* from = copyTextureFor(up);
+  if (from == up.sdl) return false;
+  const float dx = dst.x - static_cast<float>(src.x);
+  const float dy = dst.y - static_cast<float>(src.y);
+  const auto draw = [this, dx, dy](SDL_Texture* texture, const SDL_Rect& piece) {
+    if (piece.w <= 0 || piece.h <= 0) return;
+    const SDL_FRect to{static_cast<float>(piece.x) + dx, static_cast<float>(piece.y) + dy,
+                       static_cast<float>(piece.w), static_cast<float>(piece.h)};
+    SDL_RenderCopyF(renderer_, texture, &piece, &to);
+  };
+  const int srcRight = src.x + src.w;
+  const int coreRight = core.x + core.w;
+  const int coreBottom = core.y + core.h;
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+  draw(from, core);
+  draw(up.sdl, {src.x, src.y, src.w, core.y - src.y});
+  draw(up.sdl, {src.x, coreBottom, src.w, src.y + src.h - coreBottom});
+  draw(up.sdl, {src.x, core.y, core.x - src.x, core.h});
+  draw(up.sdl, {coreRight, core.y, srcRight - coreRight, core.h});
   return true;
 }
 
@@ -376,6 +531,7 @@ void SdlRenderBackend::applyClip() {
 }
 
 bool SdlRenderBackend::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  clearIfPending();
   int w = 0;
   int h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
