@@ -334,6 +334,8 @@ class ClusterTakerTest : public ::testing::Test {
     if (!proto::parseJsonObject(playd::encodeOpenTicket(ticket_), open)) return false;
     Json::Value message(Json::objectValue);
     message["open"] = open;
+    message["node"] = node;
+    message["rooms"] = Json::UInt64{ownerRooms_};
     announcement_ = proto::compactJson(message);
     return true;
   }
@@ -345,7 +347,8 @@ class ClusterTakerTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
       owner_->publish("selvo.playd.presence",
-                      playd::encodePresence({ticket_.node, ticket_.address, {}, ownerRooms_}));
+                      playd::encodePresence(
+                          {ticket_.node, ticket_.address, {{"owner", "Owner"}}, ownerRooms_}));
       if (notices() == 0) owner_->publish("selvo.playd.tickets", announcement_);
       if (loop_.runUntil(queue, done, 200ms)) return true;
     }
@@ -468,9 +471,12 @@ TEST_F(ClusterTakerTest, ANodeWithMoreRoomsSendsItsPlayersToANodeWithFewer) {
              1000;
     ownerRooms_ = c.roomsThere;
     ASSERT_TRUE(offer("busy" + std::to_string(++round), Owner::AnswersReady));
-    // Long enough for the queue to hear of the ticket and of its node's rooms.
+    // Until the queue has heard of the other node, then a little longer for its ticket,
+    // announced with it.
+    ASSERT_TRUE(runUntil(
+        *queue, [&queue] { return !queue->playersElsewhere().empty(); }, 10s));
     runUntil(
-        *queue, [] { return false; }, 600ms);
+        *queue, [] { return false; }, 400ms);
     queue->enqueue(9, {"second", "Second"});
     ASSERT_TRUE(runUntil(
         *queue, [&events] { return !events.pairs.empty() || !events.redirects.empty(); }, 10s));
