@@ -16,14 +16,15 @@ play: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE long
 
-# The game's tests once more under AddressSanitizer and UBSan, in a build of their own.
-# Leak reports are off: fontconfig keeps its caches for the life of the process. -O1 with
-# line tables only, as the sanitizers advise: it builds in two thirds of the time.
+# The game's and the engine's tests once more under AddressSanitizer and UBSan, in a build of
+# their own. Leak reports are off: fontconfig keeps its caches for the life of the process.
+# -O1 with line tables only, as the sanitizers advise: it builds in two thirds of the time.
 test-asan: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVO_SANITIZE=ON -DSELVO_WERROR=$(WERROR) \
 	  -DSELVO_DESKTOP=OFF -DSELVO_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests
-	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui'
+	ASAN_OPTIONS=detect_leaks=0 cmake --build $(BUILD)-asan -j $(JOBS) --target assets game_tests ui_tests \
+	  engine_tests
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -L 'game|ui|engine'
 
 # The game tests in a Debug build: its assertions are on, and the pinned world hash shows
 # that Release and Debug play the same game.
