@@ -15,12 +15,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/SilentAudioBackend.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/engine/SilentAudioFixture.h"
 
 using engine::AudioEngine;
 using engine::FileUtils;
 using engine::SilentAudioBackend;
-using Log = std::vector<std::string>;
 
 namespace {
 
@@ -102,34 +101,16 @@ class SlowBackend : public SilentAudioBackend {
   std::thread::id& openedOn_;
 };
 
-class AudioEngineDeferredTest : public ::testing::Test {
+class AudioEngineDeferredTest : public SilentAudioFixture {
  protected:
   void SetUp() override {
-    AudioEngine::destroyInstance();
-    FileUtils::destroyInstance();
-    FileUtils::getInstance()->setResourceRoot(dir.path());
+    startEngines();
     for (const char* name : {"a", "b", "c", "d", "e", "f"})
       dir.write(std::string("mfx/") + name + ".wav", "RIFF");
     audio = AudioEngine::getInstance();
     audio->setPreloadDeferred(true);
     takeLog();
   }
-  void TearDown() override {
-    AudioEngine::destroyInstance();
-    FileUtils::destroyInstance();
-  }
-
-  SilentAudioBackend* silent() const {
-    return dynamic_cast<SilentAudioBackend*>(audio->getBackend());
-  }
-  Log takeLog() const {
-    Log log = silent()->getLog();
-    silent()->clearLog();
-    return log;
-  }
-
-  TemporaryDirectory dir;
-  AudioEngine* audio = nullptr;
   // Members, so that TearDown has waited for a backend still opening before they go.
   Gate gate;
   std::thread::id openedOn;

@@ -10,14 +10,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SdlMixerAudioBackend.h"
 #include "engine/platform/SilentAudioBackend.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/engine/SilentAudioFixture.h"
 
 using engine::AudioBackend;
 using engine::AudioEngine;
 using engine::FileUtils;
 using engine::SdlMixerAudioBackend;
 using engine::SilentAudioBackend;
-using Log = std::vector<std::string>;
 
 namespace {
 
@@ -75,35 +74,15 @@ class UnavailableBackend : public SilentAudioBackend {
   bool open() override { return false; }
 };
 
-class AudioEngineTest : public ::testing::Test {
+class AudioEngineTest : public SilentAudioFixture {
  protected:
   void SetUp() override {
-    AudioEngine::destroyInstance();
-    FileUtils::destroyInstance();
-    FileUtils::getInstance()->setResourceRoot(dir.path());
+    startEngines();
     dir.write("mfx/a.wav", toneWav());
     dir.write("mfx/b.wav", toneWav());
     dir.write("raw/x.ogg", "not decoded by the silent backend");
     audio = AudioEngine::getInstance();
   }
-  void TearDown() override {
-    AudioEngine::destroyInstance();
-    FileUtils::destroyInstance();
-  }
-
-  SilentAudioBackend* silent() const {
-    return dynamic_cast<SilentAudioBackend*>(audio->getBackend());
-  }
-
-  // The log since the last call.
-  Log takeLog() const {
-    Log log = silent()->getLog();
-    silent()->clearLog();
-    return log;
-  }
-
-  TemporaryDirectory dir;
-  AudioEngine* audio = nullptr;
 };
 
 TEST_F(AudioEngineTest, TheSilentBackendIsTheDefaultAndRecordsEveryCall) {

@@ -355,6 +355,32 @@ class ClusterTakerTest : public ::testing::Test {
     return false;
   }
 
+  // A fresh taker on node "taker": its own connection and queue, the counters reset.
+  struct Taker {
+    std::unique_ptr<playd::NatsConnection> connection;
+    std::unique_ptr<playd::NatsMatchQueue> queue;
+  };
+  Taker startTaker(RecordingEvents& events) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      notices_ = 0;
+      takerTicket_ = false;
+    }
+    Taker taker;
+    taker.connection =
+        connect("taker", [this](std::function<void()> work) { loop_.post(std::move(work)); });
+    if (!taker.connection) return taker;
+    taker.queue = std::make_unique<playd::NatsMatchQueue>(
+        *taker.connection, playd::ClusterSettings{"taker", "127.0.0.1:3", 30s}, events);
+    if (!taker.queue->start()) taker.queue.reset();
+    return taker;
+  }
+  void stopTaker(Taker& taker) {
+    taker.queue.reset();
+    taker.connection.reset();
+    loop_.drop();
+  }
+
   int notices() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return notices_;
@@ -394,39 +420,29 @@ TEST_F(ClusterTakerTest, ThePlayerGoesOverOnlyOnTheOwnersReady) {
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      notices_ = 0;
-      takerTicket_ = false;
-    }
     ASSERT_TRUE(offer("owner" + std::to_string(++round), c.owner));
     RecordingEvents events;
-    auto connection =
-        connect("taker", [this](std::function<void()> work) { loop_.post(std::move(work)); });
-    ASSERT_TRUE(connection);
-    auto queue = std::make_unique<playd::NatsMatchQueue>(
-        *connection, playd::ClusterSettings{"taker", "127.0.0.1:3", 30s}, events);
-    ASSERT_TRUE(queue->start());
-    queue->enqueue(9, {"guest", "Guest"});
+    Taker taker = startTaker(events);
+    ASSERT_TRUE(taker.queue);
+    playd::NatsMatchQueue& queue = *taker.queue;
+    queue.enqueue(9, {"guest", "Guest"});
     ASSERT_TRUE(runUntil(
-        *queue, [this] { return notices() >= 1; }, 10s))
+        queue, [this] { return notices() >= 1; }, 10s))
         << "the ticket was never taken";
     if (c.redirected) {
       ASSERT_TRUE(runUntil(
-          *queue, [&events] { return !events.redirects.empty(); }, 10s));
+          queue, [&events] { return !events.redirects.empty(); }, 10s));
       EXPECT_EQ(events.redirects[0].ticket, 9);
       EXPECT_EQ(events.redirects[0].address, ticket_.address);
       EXPECT_FALSE(events.redirects[0].token.empty());
     } else {
       // Past the taker's wait its player is back in the queue, with a ticket of its own.
       EXPECT_TRUE(runUntil(
-          *queue, [this] { return takerTicket(); }, 10s));
+          queue, [this] { return takerTicket(); }, 10s));
       EXPECT_TRUE(events.redirects.empty());
     }
     EXPECT_EQ(notices(), c.notices);
-    queue.reset();
-    connection.reset();
-    loop_.drop();
+    stopTaker(taker);
   }
 }
 
@@ -446,23 +462,15 @@ TEST_F(ClusterTakerTest, ANodeWithMoreRoomsSendsItsPlayersToANodeWithFewer) {
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      notices_ = 0;
-      takerTicket_ = false;
-    }
     RecordingEvents events;
     events.rooms = c.roomsHere;
-    auto connection =
-        connect("taker", [this](std::function<void()> work) { loop_.post(std::move(work)); });
-    ASSERT_TRUE(connection);
-    auto queue = std::make_unique<playd::NatsMatchQueue>(
-        *connection, playd::ClusterSettings{"taker", "127.0.0.1:3", 30s}, events);
-    ASSERT_TRUE(queue->start());
+    Taker taker = startTaker(events);
+    ASSERT_TRUE(taker.queue);
+    playd::NatsMatchQueue& queue = *taker.queue;
     // A player here waits first, with a ticket of its own.
-    queue->enqueue(8, {"first", "First"});
+    queue.enqueue(8, {"first", "First"});
     ASSERT_TRUE(loop_.runUntil(
-        *queue, [this] { return takerTicket(); }, 10s));
+        queue, [this] { return takerTicket(); }, 10s));
     // Then the other node's ticket (younger, so nobody takes back a ticket for it) and a
     // second player here.
     since_ = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -474,12 +482,12 @@ TEST_F(ClusterTakerTest, ANodeWithMoreRoomsSendsItsPlayersToANodeWithFewer) {
     // Until the queue has heard of the other node, then a little longer for its ticket,
     // announced with it.
     ASSERT_TRUE(runUntil(
-        *queue, [&queue] { return !queue->playersElsewhere().empty(); }, 10s));
+        queue, [&queue] { return !queue.playersElsewhere().empty(); }, 10s));
     runUntil(
-        *queue, [] { return false; }, 400ms);
-    queue->enqueue(9, {"second", "Second"});
+        queue, [] { return false; }, 400ms);
+    queue.enqueue(9, {"second", "Second"});
     ASSERT_TRUE(runUntil(
-        *queue, [&events] { return !events.pairs.empty() || !events.redirects.empty(); }, 10s));
+        queue, [&events] { return !events.pairs.empty() || !events.redirects.empty(); }, 10s));
     if (c.toThere) {
       ASSERT_EQ(events.redirects.size(), 1u);
       EXPECT_EQ(events.redirects[0].ticket, 9);
@@ -489,9 +497,7 @@ TEST_F(ClusterTakerTest, ANodeWithMoreRoomsSendsItsPlayersToANodeWithFewer) {
       EXPECT_EQ(events.pairs[0], std::make_pair(std::int64_t{8}, std::int64_t{9}));
       EXPECT_TRUE(events.redirects.empty());
     }
-    queue.reset();
-    connection.reset();
-    loop_.drop();
+    stopTaker(taker);
   }
 }
 
