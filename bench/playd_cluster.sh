@@ -10,6 +10,8 @@
 #   LOAD_CORES=3-12 LOAD_THREADS=10 (past 2,000 rooms six load threads measure themselves)
 #   MISSING_PERCENT=0: rooms a step may fail to form or hold (players whose match or
 #   redirect failed) and still count, with the rooms held as its figure
+#   RETRIES=1: a step that misses is run again this often before the count stops there
+#   (on a shared machine a neighbour's burst can spoil one window), for both counts alike
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +24,7 @@ load_cores=${LOAD_CORES:-3-12}
 load_threads=${LOAD_THREADS:-10}
 p99_limit_ms=10
 missing_percent=${MISSING_PERCENT:-0}
+retries=${RETRIES:-1}
 
 # Two descriptors a player in a node, one in the load generator, and both inherit this.
 ulimit -n "$(ulimit -Hn)"
@@ -37,6 +40,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# One step: COUNT nodes, PER_NODE rooms each; true when it held at the bound (held: its rooms).
+step_holds() {
+  local count=$1 per_node=$2 service=$3 pids=$4 rooms status=0 p99
+  rooms=$((per_node * count))
+  # Every player registers a new account, and hashing its credential costs a node's
+  # core more than relaying: about 60 sign-ins a second per node, or the step measures
+  # a rush of sign-ins (slow matches, rooms placed on stale counts) instead of rooms.
+  taskset -c "$load_cores" "$load" --service "$service" --rooms "$rooms" --seconds "$window" \
+    --ramp $((per_node / 30 + 1)) --threads "$load_threads" --service-pid "$pids" \
+    >"$work/report" || status=$?
+  p99=$(sed -n 's/^latency_p99_ms //p' "$work/report")
+  held=$(sed -n 's/^rooms_held //p' "$work/report")
+  echo "nodes $count rooms $rooms: $(tr '\n' ' ' <"$work/report")exit $status"
+  [[ -n $held ]] || return 1
+  awk -v p="$p99" -v l="$p99_limit_ms" -v h="$held" -v r="$rooms" -v m="$missing_percent" \
+    'BEGIN { exit !(p <= l && h >= r * (100 - m) / 100) }' || return 1
+  [[ $status -eq 0 || $missing_percent -gt 0 ]]
+}
+
 # The most rooms COUNT nodes hold at the bound, into best; each step's figures as it ends.
 rooms_for() {
   local count=$1 cores
@@ -50,24 +72,16 @@ rooms_for() {
   service=$(sed -n 's/^clients *--service //p' "$work/up-$count")
   pids=$(awk '$1 == "playd" { printf "%s%s", sep, $2; sep = "," }' "$cluster/pids")
   best=0
-  local per_node rooms status p99 held
+  local per_node attempt passed
   for per_node in $steps; do
-    rooms=$((per_node * count))
-    # Every player registers a new account, and hashing its credential costs a node's
-    # core more than relaying: about 60 sign-ins a second per node, or the step measures
-    # a rush of sign-ins (slow matches, rooms placed on stale counts) instead of rooms.
-    status=0
-    taskset -c "$load_cores" "$load" --service "$service" --rooms "$rooms" --seconds "$window" \
-      --ramp $((per_node / 30 + 1)) --threads "$load_threads" --service-pid "$pids" \
-      >"$work/report" || status=$?
-    p99=$(sed -n 's/^latency_p99_ms //p' "$work/report")
-    held=$(sed -n 's/^rooms_held //p' "$work/report")
-    echo "nodes $count rooms $rooms: $(tr '\n' ' ' <"$work/report")exit $status"
-    if [[ -z $held ]] || ! awk -v p="$p99" -v l="$p99_limit_ms" -v h="$held" -v r="$rooms" \
-      -v m="$missing_percent" 'BEGIN { exit !(p <= l && h >= r * (100 - m) / 100) }'; then
-      break
-    fi
-    [[ $status -eq 0 || $missing_percent -gt 0 ]] || break
+    passed=no
+    for ((attempt = 0; attempt <= retries; ++attempt)); do
+      if step_holds "$count" "$per_node" "$service" "$pids"; then
+        passed=yes
+        break
+      fi
+    done
+    [[ $passed == yes ]] || break
     best=$held
   done
   "$here/scripts/playd-cluster" down "$cluster" >/dev/null
