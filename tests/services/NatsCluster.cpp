@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -20,6 +21,8 @@ namespace playd_test {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr int kStartAttempts = 3;
 
 // The port of a node's first line, "listening 127.0.0.1:PORT", or 0.
 unsigned short listeningPort(ToolProcess& process, std::chrono::milliseconds timeout) {
@@ -97,14 +100,24 @@ bool NatsCluster::start(int servers) {
     file << "token=" << token_ << "\n";
   }
   if (::chmod(credentials_.c_str(), 0600) != 0) return false;
-  for (int i = 0; i < servers; ++i) {
-    clientPorts_.push_back(freeLoopbackPort());
-    routePorts_.push_back(freeLoopbackPort());
-    servers_.push_back(nullptr);
+  // A free port is free only until somebody else binds it: tests running beside this one
+  // start servers too, so a server that cannot listen gets the cluster started again on
+  // other ports.
+  for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+    servers_.clear();
+    clientPorts_.clear();
+    routePorts_.clear();
+    for (int i = 0; i < servers; ++i) {
+      std::filesystem::remove_all(folder_ + "/n" + std::to_string(i) + "-js");
+      clientPorts_.push_back(freeLoopbackPort());
+      routePorts_.push_back(freeLoopbackPort());
+      servers_.push_back(nullptr);
+    }
+    bool started = true;
+    for (int i = 0; i < servers && started; ++i) started = writeConfig(i) && startServer(i);
+    if (started) return true;
   }
-  for (int i = 0; i < servers; ++i)
-    if (!writeConfig(i) || !startServer(i)) return false;
-  return true;
+  return false;
 }
 
 bool NatsCluster::writeConfig(int index) const {
