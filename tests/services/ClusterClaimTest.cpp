@@ -11,6 +11,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "services/playd/cluster/NatsConnection.h"
 #include "services/playd/cluster/NatsCredentials.h"
@@ -270,7 +271,8 @@ TEST_F(ClusterClaimTest, AClaimFromANodeWithFarFewerRoomsIsTurnedDownOnceThenTak
   EXPECT_EQ(events_.claims[0].ticket, 7);
 }
 
-// The test plays the owner of a ticket; the queue under test, on node "taker", takes it.
+// The test plays the owner of a ticket; the queue under test, on a node of its own for
+// each case (a case's late announcements must not count in the next), takes it.
 class ClusterTakerTest : public ::testing::Test {
  protected:
   enum class Owner { AnswersReady, AnswersReadyTheSecondTime, Refuses, StaysSilent };
@@ -286,7 +288,7 @@ class ClusterTakerTest : public ::testing::Test {
           if (!proto::parseJsonObject(data, message) || !message["open"].isObject()) return;
           const auto ticket = playd::decodeOpenTicket(proto::compactJson(message["open"]));
           const std::lock_guard<std::mutex> lock(mutex_);
-          if (ticket && ticket->node == "taker") takerTicket_ = true;
+          if (ticket && ticket->node == takerNode_) takerTicket_ = true;
         }));
   }
 
@@ -304,10 +306,15 @@ class ClusterTakerTest : public ::testing::Test {
                             int heard = 0;
                             {
                               const std::lock_guard<std::mutex> lock(mutex_);
+                              // The test's own probe, sent without a reply subject.
+                              if (reply.empty()) {
+                                subscribed_ = true;
+                                return;
+                              }
                               heard = ++notices_;
                             }
                             Json::Value notice;
-                            if (!proto::parseJsonObject(data, notice) || reply.empty()) return;
+                            if (!proto::parseJsonObject(data, notice)) return;
                             if (behaviour == Owner::StaysSilent ||
                                 (behaviour == Owner::AnswersReadyTheSecondTime && heard == 1))
                               return;
@@ -317,6 +324,18 @@ class ClusterTakerTest : public ::testing::Test {
                             owner_->publish(reply, proto::compactJson(answer));
                           });
     if (!subscribed) return false;
+    // Once the server has passed on a message sent after the subscription, it holds the
+    // subscription: the taker's first notice cannot overtake it.
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      subscribed_ = false;
+    }
+    owner_->publish("selvo.playd.claims." + node, "{}");
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!ownerSubscribed()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(2ms);
+    }
     ticket_ = playd::OpenTicket{};
     ticket_.key = node + ".test.1";
     ticket_.node = node;
@@ -355,7 +374,7 @@ class ClusterTakerTest : public ::testing::Test {
     return false;
   }
 
-  // A fresh taker on node "taker": its own connection and queue, the counters reset.
+  // A fresh taker on a new node: its own connection and queue, the counters reset.
   struct Taker {
     std::unique_ptr<playd::NatsConnection> connection;
     std::unique_ptr<playd::NatsMatchQueue> queue;
@@ -365,25 +384,33 @@ class ClusterTakerTest : public ::testing::Test {
       const std::lock_guard<std::mutex> lock(mutex_);
       notices_ = 0;
       takerTicket_ = false;
+      takerNode_ = "taker" + std::to_string(++takers_);
     }
     Taker taker;
     taker.connection =
-        connect("taker", [this](std::function<void()> work) { loop_.post(std::move(work)); });
+        connect(takerNode_, [this](std::function<void()> work) { loop_.post(std::move(work)); });
     if (!taker.connection) return taker;
     taker.queue = std::make_unique<playd::NatsMatchQueue>(
-        *taker.connection, playd::ClusterSettings{"taker", "127.0.0.1:3", 30s}, events);
+        *taker.connection, playd::ClusterSettings{takerNode_, "127.0.0.1:3", 30s}, events);
     if (!taker.queue->start()) taker.queue.reset();
     return taker;
   }
   void stopTaker(Taker& taker) {
     taker.queue.reset();
     taker.connection.reset();
+    // A message the client was handing over as the connection closed may still reach the
+    // loop: let it arrive, then forget it, since what it refers to is gone.
+    std::this_thread::sleep_for(100ms);
     loop_.drop();
   }
 
   int notices() {
     const std::lock_guard<std::mutex> lock(mutex_);
     return notices_;
+  }
+  bool ownerSubscribed() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return subscribed_;
   }
   bool takerTicket() {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -398,6 +425,9 @@ class ClusterTakerTest : public ::testing::Test {
   std::mutex mutex_;
   int notices_ = 0;
   bool takerTicket_ = false;
+  std::string takerNode_;
+  int takers_ = 0;
+  bool subscribed_ = false;
   // The owner's ticket's wait, and the rooms its node announces.
   std::int64_t since_ = 1;
   std::size_t ownerRooms_ = 0;
@@ -425,6 +455,13 @@ TEST_F(ClusterTakerTest, ThePlayerGoesOverOnlyOnTheOwnersReady) {
     Taker taker = startTaker(events);
     ASSERT_TRUE(taker.queue);
     playd::NatsMatchQueue& queue = *taker.queue;
+    // The player comes once the queue can match and has heard of the owner's ticket: one
+    // sooner would first wait with a ticket of its own.
+    ASSERT_TRUE(runUntil(
+        queue, [&queue] { return queue.available() && !queue.playersElsewhere().empty(); }, 20s))
+        << "the queue never became ready or never heard of the owner";
+    runUntil(
+        queue, [] { return false; }, 400ms);
     queue.enqueue(9, {"guest", "Guest"});
     ASSERT_TRUE(runUntil(
         queue, [this] { return notices() >= 1; }, 10s))
@@ -467,6 +504,9 @@ TEST_F(ClusterTakerTest, ANodeWithMoreRoomsSendsItsPlayersToANodeWithFewer) {
     Taker taker = startTaker(events);
     ASSERT_TRUE(taker.queue);
     playd::NatsMatchQueue& queue = *taker.queue;
+    ASSERT_TRUE(loop_.runUntil(
+        queue, [&queue] { return queue.available(); }, 20s))
+        << "the queue never became ready";
     // A player here waits first, with a ticket of its own.
     queue.enqueue(8, {"first", "First"});
     ASSERT_TRUE(loop_.runUntil(

@@ -21,7 +21,7 @@ constexpr const char* kBucket = "selvo_playd_tickets";
 constexpr const char* kTicketsSubject = "selvo.playd.tickets";
 constexpr const char* kPresenceSubject = "selvo.playd.presence";
 constexpr const char* kClaimsSubject = "selvo.playd.claims.";
-constexpr const char* kAnswersSubject = "selvo.playd.answers.";
+constexpr const char* kTakerSubject = "selvo.playd.takers.";
 constexpr auto kPresenceInterval = std::chrono::seconds(1);
 // Three missed announcements: the node is taken for gone.
 constexpr auto kPresenceTimeout = std::chrono::seconds(3);
@@ -320,7 +320,7 @@ void NatsMatchQueue::askOwner(const Awaited& awaited) {
 }
 
 std::string NatsMatchQueue::answersSubject() const {
-  return kAnswersSubject + settings_.node + "." + incarnation_;
+  return kTakerSubject + settings_.node + "." + incarnation_;
 }
 
 void NatsMatchQueue::onAnswer(const std::string& data) {
