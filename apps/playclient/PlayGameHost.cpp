@@ -185,11 +185,14 @@ void PlayGameHost::sendSignedIn(Json::Value request, Pending pending) {
   signIn(false);
 }
 
-void PlayGameHost::send(Json::Value request, Pending pending) {
+void PlayGameHost::send(Json::Value request, Pending pending, int delayMilliseconds) {
   const std::int64_t id = m_nextId++;
   request["id"] = Json::Int64{id};
   m_pending[id] = std::move(pending);
-  m_link->send(request);
+  if (delayMilliseconds > 0)
+    m_link->sendLater(request, delayMilliseconds);
+  else
+    m_link->send(request);
 }
 
 void PlayGameHost::fail(const Pending& pending, const std::string& why) {
@@ -255,11 +258,7 @@ void PlayGameHost::onReply(const Json::Value& reply, const Pending& pending) {
       if (error == proto::err::kBusy && pending.busyRetries < kSignInBusyRetries) {
         Pending again{Kind::SignIn};
         again.busyRetries = pending.busyRetries + 1;
-        Json::Value request = signInRequest();
-        const std::int64_t id = m_nextId++;
-        request["id"] = Json::Int64{id};
-        m_pending[id] = again;
-        m_link->sendLater(request, kSignInBusyPauseMs * again.busyRetries);
+        send(signInRequest(), again, kSignInBusyPauseMs * again.busyRetries);
         return;
       }
       m_signIn = SignIn::Out;

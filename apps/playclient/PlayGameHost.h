@@ -74,7 +74,8 @@ class PlayGameHost : private ServiceLink::Listener {
   void signOut();
   // Sends at once when signed in; after a lost session, signs in again first.
   void sendSignedIn(Json::Value request, Pending pending);
-  void send(Json::Value request, Pending pending);
+  // After the delay when one is given.
+  void send(Json::Value request, Pending pending, int delayMilliseconds = 0);
   void fail(const Pending& pending, const std::string& why);
   void putSave(const std::string& value, bool retried);
   void openPage(const char* kind);

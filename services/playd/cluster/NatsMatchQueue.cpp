@@ -109,7 +109,7 @@ bool NatsMatchQueue::start() {
              [this](const std::string& data, const std::string& reply) { onClaim(data, reply); }) &&
          nats_.subscribe(kPresenceSubject, [this](const std::string& data,
                                                   const std::string&) { onPresence(data); }) &&
-         nats_.subscribe(answersSubject(),
+         nats_.subscribe(takerSubject(),
                          [this](const std::string& data, const std::string&) { onAnswer(data); });
 }
 
@@ -269,9 +269,7 @@ void NatsMatchQueue::claimOwn(Local& owner, Local& taker) {
           local_.erase(first);
           local_.erase(second);
           events_.pairLocal(first, second);
-          Json::Value closed(Json::objectValue);
-          closed["closed"] = key;
-          announce(std::move(closed));
+          announceClosed(key);
           return step();
         }
         // Another node took it first; its claim is on the way.
@@ -315,11 +313,11 @@ void NatsMatchQueue::askOwner(const Awaited& awaited) {
   Json::Value notice(Json::objectValue);
   notice["key"] = awaited.target.key;
   notice["claim"] = encodeClaim(awaited.claim);
-  nats_.publishRequest(kClaimsSubject + awaited.target.node, answersSubject(),
+  nats_.publishRequest(kClaimsSubject + awaited.target.node, takerSubject(),
                        proto::compactJson(notice));
 }
 
-std::string NatsMatchQueue::answersSubject() const {
+std::string NatsMatchQueue::takerSubject() const {
   return kTakerSubject + settings_.node + "." + incarnation_;
 }
 
@@ -370,9 +368,7 @@ void NatsMatchQueue::finishClaim(const Awaited& awaited, bool ready) {
     }
     return step();
   }
-  Json::Value closed(Json::objectValue);
-  closed["closed"] = awaited.target.key;
-  announce(std::move(closed));
+  announceClosed(awaited.target.key);
   local_.erase(ticket);
   // Counted there before the node's next announcement says so.
   ++roomsOf_[awaited.target.node];
@@ -435,9 +431,7 @@ void NatsMatchQueue::withdraw(Local& open) {
       },
       [this, key, ticket](Outcome outcome) {
         if (outcome && outcome->empty()) {
-          Json::Value closed(Json::objectValue);
-          closed["closed"] = key;
-          announce(std::move(closed));
+          announceClosed(key);
           if (Local* local = find(ticket)) {
             if (local->cancelled) {
               local_.erase(ticket);
@@ -492,9 +486,7 @@ bool NatsMatchQueue::handleClaim(const std::string& key, const TicketClaim& clai
     local->refusedOnce = true;
     local->state = State::Fresh;
     local->open = OpenTicket{};
-    Json::Value closed(Json::objectValue);
-    closed["closed"] = key;
-    announce(std::move(closed));
+    announceClosed(key);
     step();
     return false;
   }
@@ -513,14 +505,19 @@ void NatsMatchQueue::announce(Json::Value message) {
   nats_.publish(kTicketsSubject, proto::compactJson(message));
 }
 
+void NatsMatchQueue::announceClosed(const std::string& key) {
+  Json::Value closed(Json::objectValue);
+  closed["closed"] = key;
+  announce(std::move(closed));
+}
+
 void NatsMatchQueue::onTickets(const std::string& data) {
   Json::Value message;
   if (!proto::parseJsonObject(data, message)) return;
   // Every announcement brings its node's rooms, fresher than its last presence.
   const auto node = proto::stringField(message, "node");
-  const std::int64_t rooms = proto::intField(message, "rooms").value_or(-1);
-  if (node && *node != settings_.node && rooms >= 0)
-    roomsOf_[*node] = static_cast<std::size_t>(rooms);
+  const std::optional<std::size_t> rooms = roomCount(message);
+  if (node && *node != settings_.node && rooms) roomsOf_[*node] = *rooms;
   if (const auto closed = proto::stringField(message, "closed")) {
     if (trying_.count(*closed) == 0) remote_.erase(*closed);
     return;

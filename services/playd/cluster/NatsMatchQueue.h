@@ -91,7 +91,8 @@ class NatsMatchQueue final : public MatchQueue {
     bool askedAgain = false;
   };
   void askOwner(const Awaited& awaited);
-  std::string answersSubject() const;
+  // Where owners answer this node's notices.
+  std::string takerSubject() const;
   void onAnswer(const std::string& data);
   void expireAnswers(Clock::time_point now);
   // Ready: the player goes to the owner's room; else it waits on here.
@@ -102,6 +103,7 @@ class NatsMatchQueue final : public MatchQueue {
   bool handleClaim(const std::string& key, const TicketClaim& claim);
   // Publishes on the tickets subject with this node's name and rooms.
   void announce(Json::Value message);
+  void announceClosed(const std::string& key);
   void onTickets(const std::string& data);
   void onClaim(const std::string& data, const std::string& reply);
   void onPresence(const std::string& data);

@@ -104,6 +104,12 @@ std::string encodePresence(const NodePresence& presence) {
   return proto::compactJson(value);
 }
 
+std::optional<std::size_t> roomCount(const Json::Value& message) {
+  const std::optional<std::int64_t> rooms = proto::intField(message, "rooms");
+  if (!rooms || *rooms < 0) return std::nullopt;
+  return static_cast<std::size_t>(*rooms);
+}
+
 std::optional<NodePresence> decodePresence(const std::string& text) {
   Json::Value value;
   if (!proto::parseJsonObject(text, value)) return std::nullopt;
@@ -112,8 +118,7 @@ std::optional<NodePresence> decodePresence(const std::string& text) {
   NodePresence presence;
   presence.node = *node;
   presence.address = proto::stringField(value, "address").value_or("");
-  const std::int64_t rooms = proto::intField(value, "rooms").value_or(0);
-  presence.rooms = rooms > 0 ? static_cast<std::size_t>(rooms) : 0;
+  presence.rooms = roomCount(value).value_or(0);
   const Json::Value& players = value["players"];
   if (!players.isArray()) return presence;
   for (Json::ArrayIndex i = 0; i < players.size() && i < kMaxPresencePlayers; ++i) {

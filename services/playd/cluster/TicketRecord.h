@@ -1,5 +1,8 @@
 #pragma once
 
+#include <json/value.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +54,8 @@ struct NodePresence {
 constexpr std::size_t kMaxPresencePlayers = 4000;
 
 std::string encodePresence(const NodePresence& presence);
+// A message's "rooms": nothing when it is missing or not a count.
+std::optional<std::size_t> roomCount(const Json::Value& message);
 // Nothing without a node; players with a missing or mistyped field are left out, and
 // those past kMaxPresencePlayers too.
 std::optional<NodePresence> decodePresence(const std::string& text);
